@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "mesin/signal.h"
+TEST(Signal, Placeholder) {}
