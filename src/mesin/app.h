@@ -119,6 +119,13 @@ public:
     static bool is_dev_build();
     const std::vector<std::string>& user_args() const { return _config.args; }
     void set_window_size(int w, int h);
+    // The on-screen keyboard (text input on desktops). SDL gives no height
+    // for it, so keyboard_height() is 0 where the system does not say.
+    void show_keyboard(bool show);
+    bool keyboard_visible() const;
+    int keyboard_height() const { return 0; }
+    // Resident memory of the process in bytes (0 where unknown).
+    static int64_t memory_bytes();
 
     // Feeds one SDL event through the same path as real ones (test driver).
     void push_sdl_event(const SDL_Event& e);

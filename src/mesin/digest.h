@@ -1,0 +1,48 @@
+// Digests and compression: MD5 and SHA-1 (whole buffers or incremental, as
+// lower-case hexadecimal text), zlib stream expansion with a size limit, and
+// a fixed 32-bit hash of a list of values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mesin {
+
+std::string md5_hex(std::span<const uint8_t> bytes);
+std::string sha1_hex(std::span<const uint8_t> bytes);
+inline std::string md5_hex(std::string_view s) { return md5_hex({(const uint8_t*)s.data(), s.size()}); }
+inline std::string sha1_hex(std::string_view s) { return sha1_hex({(const uint8_t*)s.data(), s.size()}); }
+
+// Incremental digest: update() with pieces, then hex() once.
+class Digest {
+public:
+    enum class Kind { Md5, Sha1 };
+    explicit Digest(Kind kind);
+    ~Digest();
+    Digest(const Digest&) = delete;
+    Digest& operator=(const Digest&) = delete;
+    void update(std::span<const uint8_t> bytes);
+    // The digest of everything given so far; the object is spent afterwards.
+    std::string hex();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+// Expands a zlib stream (RFC 1950). Null when the stream is damaged, ends
+// early, or would expand beyond max_out bytes.
+std::optional<std::vector<uint8_t>> zlib_inflate(std::span<const uint8_t> in, size_t max_out);
+// Compresses into a zlib stream (for tools and tests).
+std::vector<uint8_t> zlib_deflate(std::span<const uint8_t> in, int level = 6);
+
+// A fixed 32-bit hash (FNV-1a over each value's 8 little-endian bytes), the
+// same on every machine and every run.
+uint32_t hash32(std::span<const int64_t> values);
+
+}  // namespace mesin
