@@ -6,6 +6,11 @@
 // TextureOptions::keep_image asks to keep it. With mipmaps, a chain of
 // half-size levels is built once and the canvas picks the level that fits
 // the drawn size. The bytes held by all uploaded textures are counted.
+//
+// An uploaded texture belongs to its renderer. When the canvas of that
+// renderer is destroyed the SDL textures are freed with it, so a Texture may
+// outlive its renderer; it then draws again elsewhere only if it kept its
+// image. Upload and destruction of uploaded textures happen on the frame loop.
 #pragma once
 
 #include <cstdint>
@@ -48,27 +53,55 @@ public:
     static int64_t live_count();
 
     // ---- for the canvas (mesin-internal) ----
-    // Uploads on first use; the level whose size is closest to, but not
-    // below, `scale` times the full size (scale <= 1).
-    SDL_Texture* sdl_texture(SDL_Renderer* r, float scale = 1.0f);
-    // Scale of a level relative to the full size (level 0 = 1).
-    float level_scale(SDL_Texture* level) const;
-
-private:
-    Texture() = default;
-    void _upload(SDL_Renderer* r);
-    void _release();
-
-    int _w = 0, _h = 0;
-    TextureOptions _opt;
-    Image _image;
-    SDL_Renderer* _renderer = nullptr;
+    // One uploaded level. `mod` caches the colour and alpha modulation last
+    // set on `tex` (RGBA bytes packed little end first) so the canvas only
+    // calls SDL when it changes.
     struct Level {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        uint32_t mod = 0xffffffffu;
     };
-    std::vector<Level> _levels;
-    int64_t _bytes = 0;
+    // Uploads on first use (again after a change of renderer while the CPU
+    // copy is still held) and returns the smallest level whose scale is not
+    // below `scale` (scale 1 or more: the full size). Null when the texture
+    // is empty or cannot be uploaded to `r`.
+    Level* level_for(SDL_Renderer* r, float scale = 1.0f) const {
+        if (_renderer == r && !_levels.empty()) {
+            if (scale >= 1.0f || _levels.size() == 1) return &_levels[0];
+            return _pick(scale);
+        }
+        return _upload_and_pick(r, scale);
+    }
+    SDL_Texture* sdl_texture(SDL_Renderer* r, float scale = 1.0f) const {
+        Level* l = level_for(r, scale);
+        return l ? l->tex : nullptr;
+    }
+    // Scale of a level relative to the full size (level 0 = 1); 0 when the
+    // SDL texture is not one of this texture's levels.
+    float level_scale(SDL_Texture* level) const;
+    // Levels uploaded now (0 before the upload).
+    int level_count() const { return (int)_levels.size(); }
+    // Frees the SDL textures of every texture uploaded to `r`; called by the
+    // canvas of `r` before the renderer goes. Those textures can be drawn
+    // again on another renderer only while they still hold their image.
+    static void release_renderer(SDL_Renderer* r);
+
+private:
+    Texture() = default;
+    Level* _pick(float scale) const;
+    Level* _upload_and_pick(SDL_Renderer* r, float scale) const;
+    bool _upload(SDL_Renderer* r) const;
+    void _release_locked() const;
+
+    int _w = 0, _h = 0;
+    TextureOptions _opt;
+    // Upload state: a texture is logically unchanged by its lazy upload, so
+    // a const Texture& can be drawn.
+    mutable Image _image;
+    mutable SDL_Renderer* _renderer = nullptr;
+    mutable SDL_Renderer* _failed_on = nullptr;  // last renderer an upload failed on
+    mutable std::vector<Level> _levels;
+    mutable int64_t _bytes = 0;
 };
 
 }  // namespace mesin

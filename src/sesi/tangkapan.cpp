@@ -68,7 +68,9 @@ OpsiTangkapan baca_opsi_tangkapan(const std::vector<std::string>& args) {
 
 std::string nama_tangkapan(const std::string& path, int shots, int k) {
     if (shots <= 1) return path;
-    std::string suffix = "_" + std::to_string(k) + ".png";
+    std::string suffix = "_";
+    suffix += std::to_string(k);
+    suffix += ".png";
     if (ends_with(path, ".png")) return path.substr(0, path.size() - 4) + suffix;
     return path + suffix;
 }

@@ -1,0 +1,245 @@
+// Canvas: 2D drawing on an SDL renderer.
+//
+// Everything is drawn under the current transform (the frame's root
+// transform, usually logical coordinates to pixels, times whatever was
+// pushed since) and modulated by the current colour (the product of the
+// pushed modulate colours and the colour given to each call).
+//
+// Frame: begin_frame() targets the screen, clears it and resets the stacks;
+// end_frame() closes whatever was left open. read_pixels() may be called
+// after drawing and before the renderer presents.
+//
+// Textures take the fast path (one SDL_RenderCopyF) when the transform only
+// translates and scales by positive factors, and a textured quad otherwise.
+// Shapes are triangles (SDL_RenderGeometry) built in reused buffers.
+//
+// Strokes of closed shapes (rectangles, rounded rectangles, circles) lie
+// inside the outline: the outer edge of the stroke is the shape's edge.
+// Arcs and polylines are centred on their path.
+//
+// Groups: begin_group() redirects drawing into a transparent target the
+// size of the output (pooled, reused across frames); end_group() composites
+// the area drawn in it once, so overlapping shapes inside do not add up.
+// The target holds colours premultiplied by alpha (what "source over"
+// leaves in a target that starts transparent). Where the renderer has
+// custom blend modes (opengl, opengles2) it is composited with a
+// premultiplied blend; the software renderer has none, so there the drawn
+// area is read back and turned into straight alpha on the CPU first. Both
+// give the same result as drawing the content directly when opacity is 1,
+// semi-transparent content included.
+//
+// Clip rectangles are given in current-transform coordinates and become
+// their bounding box in pixels, intersected with the enclosing clip.
+//
+// Every SDL draw submission of the canvas (copies, geometry, the clears and
+// composites of groups) counts in draw_calls(); the frame's own clear does
+// not. Draws wholly outside the target or the clip, or with coordinates that
+// are not finite, are not submitted and do not count. Misuse (a pop without a push, a group left open) writes a log line
+// and is repaired; nothing throws.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mesin/geom.h"
+#include "mesin/image.h"
+#include "mesin/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace mesin {
+
+class Font;
+
+class Canvas {
+public:
+    // Draws with `renderer`, which the caller keeps and must destroy only
+    // after this canvas (the canvas frees its textures on that renderer).
+    explicit Canvas(SDL_Renderer* renderer);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // A canvas with its own hidden w x h window and renderer ("software",
+    // "opengl", "opengles2"; "" for SDL's choice), for tests and benchmarks.
+    // Works without a display under SDL_VIDEODRIVER=offscreen. Null (and a
+    // log line) when the renderer cannot be made.
+    static std::unique_ptr<Canvas> create_offscreen(int w, int h, const std::string& driver = "software");
+
+    SDL_Renderer* sdl_renderer() const { return _r; }
+    // The SDL name of the renderer ("software", "opengl", ...).
+    const std::string& renderer_name() const { return _name; }
+
+    // ---- frame ----
+    void begin_frame(const Transform2D& root = {}, Color clear = colors::black);
+    void end_frame();
+    // Shows the frame (SDL_RenderPresent), for canvases that own their renderer.
+    void present();
+    // Draw submissions since begin_frame.
+    int draw_calls() const { return _draw_calls; }
+    // Pixels of the screen in pixels.
+    Vec2 output_size() const;
+    // RGBA copy of the current target (the screen, or the open group).
+    Image read_pixels();
+
+    // ---- transform ----
+    void push_transform(const Transform2D& t);  // current = current * t
+    void pop_transform();
+    void set_transform(const Transform2D& t) { _xf = t; }
+    const Transform2D& transform() const { return _xf; }
+    const Transform2D& root_transform() const { return _root; }
+
+    // ---- modulate ----
+    void push_modulate(Color c);  // current = current * c
+    void pop_modulate();
+    Color modulate() const { return _mod; }
+
+    // ---- clip ----
+    void push_clip(Rect r);
+    void pop_clip();
+    // The clip in pixels of the target; false when none is set.
+    bool clip_rect(IRect* out) const;
+
+    // ---- groups ----
+    void begin_group();
+    void end_group(float opacity, Color modulate = colors::white);
+    int group_depth() const { return (int)_groups.size(); }
+
+    // ---- textures ----
+    // Uploads now instead of at the first draw.
+    void upload(const Texture& tex);
+    void draw_texture(const Texture& tex, Vec2 pos, Color modulate = colors::white);
+    void draw_texture_rect(const Texture& tex, Rect dest, Color modulate = colors::white);
+    // `src_region` in pixels of the full-size texture.
+    void draw_texture_region(const Texture& tex, Rect dest, Rect src_region, Color modulate = colors::white);
+
+    // ---- shapes ----
+    void fill_rect(Rect r, Color c);
+    void stroke_rect(Rect r, Color c, float width = 1.0f);
+    void fill_rounded_rect(Rect r, float radius, Color c, bool antialiased = false);
+    void stroke_rounded_rect(Rect r, float radius, Color c, float width = 1.0f);
+    void fill_circle(Vec2 center, float radius, Color c, bool antialiased = false);
+    void stroke_circle(Vec2 center, float radius, Color c, float width = 1.0f);
+    // Angles in radians, 0 along +x, growing clockwise on screen (y down).
+    // segments 0: enough for the drawn size.
+    void draw_arc(Vec2 center, float radius, float start_angle, float end_angle, Color c, float width = 1.0f,
+                  int segments = 0);
+    // Convex or concave simple polygon.
+    void fill_polygon(std::span<const Vec2> points, Color c);
+    void draw_polyline(std::span<const Vec2> points, Color c, float width = 1.0f, bool antialiased = false,
+                       bool closed = false);
+
+    // ---- text (implemented with the fonts) ----
+    void draw_text(const Font& font, std::string_view text, Vec2 pos, Color color, float outline = 0,
+                   Color outline_color = colors::black);
+
+private:
+    struct Group {
+        SDL_Texture* target = nullptr;  // null when no target could be made: drawn directly
+        SDL_Texture* prev_target = nullptr;
+        size_t clip_depth = 0;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // pixels drawn (bounds)
+    };
+
+    Canvas();
+    void _init();
+    void _apply_clip();
+    SDL_Texture* _group_target(size_t depth);
+    void _free_group_targets();
+    // Grows the drawn area of the open group.
+    void _touch(float x0, float y0, float x1, float y1) {
+        if (_groups.empty()) return;
+        Group& g = _groups.back();
+        g.x0 = std::min(g.x0, x0);
+        g.y0 = std::min(g.y0, y0);
+        g.x1 = std::max(g.x1, x1);
+        g.y1 = std::max(g.y1, y1);
+    }
+    // Submits triangles in pixel space unless they all fall outside the
+    // target or clip (or hold a coordinate that is not a number).
+    void _geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // Straight alpha from premultiplied in `area` of the current target.
+    void _unpremultiply(SDL_Texture* target, const IRect& area);
+    void _draw_textured(const Texture& tex, Rect dest, const Rect* src, Color modulate);
+    // Submits _verts/_idx (pixel space) as one draw.
+    void _submit(SDL_Texture* tex);
+    // Pixel-space outline in _pts (convex) filled as a fan, optionally with a
+    // one pixel feathered fringe.
+    void _fill_convex_pts(Color c, bool antialiased);
+    // Rounded rectangle outline (local space, transformed) appended to _pts.
+    void _rounded_outline(Rect r, float radius, int seg_per_corner);
+    float _pixel_scale() const;
+    int _segments_for(float radius_px, float sweep) const;
+
+    SDL_Renderer* _r = nullptr;
+    SDL_Window* _own_window = nullptr;  // set when the canvas owns window and renderer
+    bool _owns_renderer = false;
+    std::string _name;
+    bool _premultiplied_groups = false;
+    int _draw_calls = 0;
+
+    Transform2D _root, _xf;
+    std::vector<Transform2D> _xf_stack;
+    Color _mod = colors::white;
+    std::vector<Color> _mod_stack;
+    std::vector<IRect> _clips;  // in pixels of the target
+    bool _clip_empty = false;
+    float _cull_x0 = 0, _cull_y0 = 0, _cull_x1 = 0, _cull_y1 = 0;  // clip, or the whole target
+
+    std::vector<Group> _groups;
+    std::vector<SDL_Texture*> _group_pool;
+    int _pool_w = 0, _pool_h = 0;
+    int _screen_w = 0, _screen_h = 0;
+
+    // Reused buffers of the shape builders.
+    std::vector<SDL_Vertex> _verts;
+    std::vector<int> _idx;
+    std::vector<Vec2> _pts;
+    std::vector<Vec2> _pts2;
+    std::vector<int> _ring;
+    std::vector<uint8_t> _readback;
+};
+
+// Scoped pushes: pop on leaving the scope.
+class TransformScope {
+public:
+    TransformScope(Canvas& c, const Transform2D& t) : _c(c) { _c.push_transform(t); }
+    ~TransformScope() { _c.pop_transform(); }
+    TransformScope(const TransformScope&) = delete;
+    TransformScope& operator=(const TransformScope&) = delete;
+
+private:
+    Canvas& _c;
+};
+
+class ModulateScope {
+public:
+    ModulateScope(Canvas& c, Color m) : _c(c) { _c.push_modulate(m); }
+    ~ModulateScope() { _c.pop_modulate(); }
+    ModulateScope(const ModulateScope&) = delete;
+    ModulateScope& operator=(const ModulateScope&) = delete;
+
+private:
+    Canvas& _c;
+};
+
+class ClipScope {
+public:
+    ClipScope(Canvas& c, Rect r) : _c(c) { _c.push_clip(r); }
+    ~ClipScope() { _c.pop_clip(); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+private:
+    Canvas& _c;
+};
+
+}  // namespace mesin
