@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "mesin/audio.h"
 #include "mesin/canvas.h"
 #include "mesin/clock.h"
 #include "mesin/log.h"
@@ -167,6 +168,7 @@ void App::_frame(double dt) {
         for (auto& ev : batch) _handle(ev);
     }
     Tasks::main().pump();
+    AudioDevice::pump();
     Timers::main().run_due(Clock::usec());
     frame.emit(dt);
     Timers::main().flush_deferred();
