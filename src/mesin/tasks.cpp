@@ -57,17 +57,24 @@ void Tasks::_worker() {
     }
 }
 
+void Tasks::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(_mu);
+    _posted.push_back(std::move(fn));
+}
+
 void Tasks::pump() {
-    std::vector<std::function<void()>> done;
+    std::vector<std::function<void()>> done, posted;
     {
         std::lock_guard<std::mutex> lock(_mu);
-        if (_finished.empty()) return;
+        if (_finished.empty() && _posted.empty()) return;
         done.swap(_finished);
+        posted.swap(_posted);
     }
     for (auto& fn : done) {
         --_in_flight;
         fn();
     }
+    for (auto& fn : posted) fn();
 }
 
 void Tasks::wait_idle() {

@@ -67,8 +67,12 @@ public:
                        });
     }
 
+    // Thread-safe: runs fn on the frame loop at the next pump (for work
+    // that runs on threads of its own, such as network requests).
+    void post(std::function<void()> fn);
+
     // Runs on the frame loop: hands back every finished result, in the
-    // order the tasks finished.
+    // order the tasks finished, then the posted calls.
     void pump();
     // Tasks started and not yet handed back.
     size_t in_flight() const { return _in_flight.load(); }
@@ -85,6 +89,7 @@ private:
     std::condition_variable _idle_cv;
     std::deque<std::pair<std::function<void()>, std::function<void()>>> _queue;
     std::vector<std::function<void()>> _finished;
+    std::vector<std::function<void()>> _posted;
     std::atomic<size_t> _in_flight{0};
     int _busy = 0;
     bool _stop = false;

@@ -1,0 +1,256 @@
+// HTTP(S) requests against servers on loopback: a small plain-HTTP server in
+// the test (development builds allow http to loopback only), and for TLS
+// the openssl command's test server with a certificate made for the test.
+#include "mesin/https.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "mesin/files.h"
+#include "mesin/tasks.h"
+
+using namespace mesin;
+
+namespace {
+
+// Answers each connection by path: /ok, /big (3 MiB), /missing (404),
+// /redir (to plain http, which must not be followed), /slow (2 s delay).
+class TinyHttp {
+public:
+    TinyHttp() {
+        _fd = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(_fd, (sockaddr*)&a, sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(_fd, (sockaddr*)&a, &len);
+        _port = ntohs(a.sin_port);
+        listen(_fd, 16);
+        _thread = std::thread([this] { _serve(); });
+    }
+    ~TinyHttp() {
+        _stop = true;
+        shutdown(_fd, SHUT_RDWR);
+        close(_fd);
+        _thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    static std::string big_body() {
+        std::string b(3 * 1024 * 1024 + 17, 'x');
+        for (size_t i = 0; i < b.size(); ++i) b[i] = (char)('a' + (i * 7) % 26);
+        return b;
+    }
+
+private:
+    void _serve() {
+        while (!_stop) {
+            int c = accept(_fd, nullptr, nullptr);
+            if (c < 0) return;
+            std::thread([c] { answer(c); }).detach();
+        }
+    }
+    static void answer(int c) {
+        std::string req;
+        char buf[4096];
+        while (req.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            req.append(buf, (size_t)n);
+        }
+        std::string path = req.size() > 4 ? req.substr(4, req.find(' ', 4) - 4) : "";
+        std::string status = "200 OK", body, extra;
+        if (path == "/ok") body = "hello";
+        else if (path == "/big") body = big_body();
+        else if (path == "/redir") { status = "302 Found"; extra = "Location: http://127.0.0.1:1/ok\r\n"; }
+        else if (path == "/slow") { std::this_thread::sleep_for(std::chrono::seconds(2)); body = "late"; }
+        else { status = "404 Not Found"; body = "no"; }
+        std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nConnection: close\r\n" + extra + "\r\n";
+        std::string all = head + body;
+        size_t off = 0;
+        while (off < all.size()) {
+            ssize_t n = send(c, all.data() + off, all.size() - off, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            off += (size_t)n;
+        }
+        close(c);
+    }
+    int _fd = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
+std::optional<HttpResponse> wait(HttpRequest& r, double seconds = 20) {
+    std::optional<HttpResponse> got;
+    auto id = r.completed.connect([&](const HttpResponse& resp) { got = resp; });
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!got && std::chrono::steady_clock::now() < until) {
+        Tasks::main().pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.completed.disconnect(id);
+    return got;
+}
+
+std::filesystem::path temp_dir() {
+    auto d = std::filesystem::temp_directory_path() / ("pelwyn-https-" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(Https, OnlyHttpsOrLoopbackHttpMayStart) {
+    struct Case { const char* url; HttpStart want; };
+    const Case cases[] = {
+        {"https://data.example.org/manifest.json", HttpStart::Ok},
+        {"http://127.0.0.1:8080/x", HttpStart::Ok},  // development build, loopback
+        {"http://localhost/x", HttpStart::Ok},
+        {"http://data.example.org/x", HttpStart::NotAllowed},
+        {"ftp://data.example.org/x", HttpStart::NotAllowed},
+        {"file:///etc/passwd", HttpStart::BadUrl},
+        {"", HttpStart::BadUrl},
+        {"not a url", HttpStart::BadUrl},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HttpRequest::check_url(c.url), c.want) << c.url;
+    EXPECT_FALSE(open_in_browser("file:///etc/passwd"));
+    EXPECT_FALSE(open_in_browser("javascript:alert(1)"));
+}
+
+TEST(Https, MemoryRequestStatusAndLimits) {
+    TinyHttp srv;
+    HttpRequest r;
+    ASSERT_EQ(r.get(srv.url("/ok")), HttpStart::Ok);
+    EXPECT_TRUE(r.busy());
+    EXPECT_EQ(r.get(srv.url("/ok")), HttpStart::Busy);
+    auto ok = wait(r);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(r.busy());
+    EXPECT_EQ(ok->result, HttpResult::Success);
+    EXPECT_EQ(ok->status, 200);
+    EXPECT_EQ(std::string(ok->body.begin(), ok->body.end()), "hello");
+
+    ASSERT_EQ(r.get(srv.url("/missing")), HttpStart::Ok);
+    auto missing = wait(r);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->result, HttpResult::Success);
+    EXPECT_EQ(missing->status, 404);
+
+    r.set_max_body(1000);
+    ASSERT_EQ(r.get(srv.url("/big")), HttpStart::Ok);
+    auto big = wait(r);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->result, HttpResult::BodyTooLarge);
+
+    ASSERT_EQ(r.get(srv.url("/redir")), HttpStart::Ok);  // redirect to plain http: refused
+    auto redir = wait(r);
+    ASSERT_TRUE(redir);
+    EXPECT_NE(redir->result, HttpResult::Success);
+
+    r.set_timeout(0.3);
+    ASSERT_EQ(r.get(srv.url("/slow")), HttpStart::Ok);
+    auto slow = wait(r);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->result, HttpResult::Timeout);
+}
+
+TEST(Https, DownloadStraightToFileAndCleanUpOnFailure) {
+    TinyHttp srv;
+    auto dir = temp_dir();
+    HttpRequest r;
+    ASSERT_EQ(r.download(srv.url("/big"), dir / "big.bin"), HttpStart::Ok);
+    auto done = wait(r);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->result, HttpResult::Success);
+    EXPECT_EQ(done->bytes, (int64_t)TinyHttp::big_body().size());
+    EXPECT_TRUE(done->body.empty());
+    auto data = read_text(dir / "big.bin");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, TinyHttp::big_body());
+
+    // A file that cannot be created is reported, not written elsewhere.
+    ASSERT_EQ(r.download(srv.url("/ok"), dir / "no" / "such" / "dir" / "f"), HttpStart::Ok);
+    auto cant = wait(r);
+    ASSERT_TRUE(cant);
+    EXPECT_EQ(cant->result, HttpResult::FileCantOpen);
+
+    // A failed download leaves no partial file behind.
+    r.set_timeout(0.3);
+    ASSERT_EQ(r.download(srv.url("/slow"), dir / "slow.bin"), HttpStart::Ok);
+    auto slow = wait(r);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->result, HttpResult::Timeout);
+    EXPECT_FALSE(mesin::exists(dir / "slow.bin"));
+    remove_tree(dir);
+}
+
+TEST(Https, CancelledRequestIsNeverDelivered) {
+    TinyHttp srv;
+    HttpRequest r;
+    int delivered = 0;
+    r.completed.connect([&](const HttpResponse&) { ++delivered; });
+    ASSERT_EQ(r.get(srv.url("/slow")), HttpStart::Ok);
+    r.cancel();
+    EXPECT_FALSE(r.busy());
+    ASSERT_EQ(r.get(srv.url("/ok")), HttpStart::Ok);  // a new request may start at once
+    auto ok = wait(r);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::string(ok->body.begin(), ok->body.end()), "hello");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Tasks::main().pump();
+    EXPECT_EQ(delivered, 1);
+}
+
+// TLS: the certificate is checked against the system store, and a private
+// server is trusted only through the extra CA file.
+TEST(Https, CertificateIsVerifiedAndExtraCaFileIsTrusted) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+    auto dir = temp_dir() / "tls";
+    std::filesystem::create_directories(dir);
+    std::string d = dir.string();
+    std::string make_cert = "cd '" + d +
+                            "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 1 "
+                            "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make_cert.c_str()), 0);
+    {
+        std::ofstream(dir / "hello.txt") << "over tls";
+    }
+    int port = 20000 + (getpid() % 20000);
+    std::string serve = "cd '" + d + "' && (openssl s_server -accept 127.0.0.1:" + std::to_string(port) +
+                        " -cert cert.pem -key key.pem -WWW -quiet >/dev/null 2>&1 & echo $! > pid)";
+    ASSERT_EQ(std::system(serve.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello.txt";
+
+    HttpRequest r;
+    r.set_ca_file("");  // system store only: the test's own certificate is unknown there
+    ASSERT_EQ(r.get(url), HttpStart::Ok);
+    auto untrusted = wait(r);
+    r.set_ca_file((dir / "cert.pem").string());
+    ASSERT_EQ(r.get(url), HttpStart::Ok);
+    auto trusted = wait(r);
+
+    std::system(("kill $(cat '" + d + "/pid') 2>/dev/null").c_str());
+    remove_tree(dir.parent_path());
+    ASSERT_TRUE(untrusted);
+    EXPECT_EQ(untrusted->result, HttpResult::TlsError);
+    ASSERT_TRUE(trusted);
+    EXPECT_EQ(trusted->result, HttpResult::Success) << trusted->error;
+    EXPECT_EQ(std::string(trusted->body.begin(), trusted->body.end()), "over tls");
+}
