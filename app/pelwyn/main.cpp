@@ -7,6 +7,7 @@
 #include "mesin/canvas.h"
 #include "mesin/font.h"
 #include "sesi/tangkapan.h"
+#include "sesi/unduh_langsung.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ void usage() {
         "  --shot PATH   save a screenshot (PNG) after --wait seconds, then quit\n"
         "  --wait S      seconds before the first screenshot (default 12.0)\n"
         "  --shots N     number of screenshots, 0.09 s apart (default 1)\n"
+        "  --unduh URL   update the data folder from the data server at URL\n"
+        "  --paksa-unduh update the data folder from the current data address\n"
         "  --help        this text");
 }
 
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
         }
     });
 
+    sesi::UnduhLangsung unduh(app, app.user_args());
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
     return app.run();
 }

@@ -3,9 +3,6 @@
 // the openssl command's test server with a certificate made for the test.
 #include "mesin/https.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,81 +17,30 @@
 
 #include "mesin/files.h"
 #include "mesin/tasks.h"
+#include "support/tiny_http.h"
 
 using namespace mesin;
 
 namespace {
 
-// Answers each connection by path: /ok, /big (3 MiB), /missing (404),
-// /redir (to plain http, which must not be followed), /slow (2 s delay).
-class TinyHttp {
-public:
-    TinyHttp() {
-        _fd = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(_fd, (sockaddr*)&a, sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(_fd, (sockaddr*)&a, &len);
-        _port = ntohs(a.sin_port);
-        listen(_fd, 16);
-        _thread = std::thread([this] { _serve(); });
-    }
-    ~TinyHttp() {
-        _stop = true;
-        shutdown(_fd, SHUT_RDWR);
-        close(_fd);
-        _thread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-    static std::string big_body() {
-        std::string b(3 * 1024 * 1024 + 17, 'x');
-        for (size_t i = 0; i < b.size(); ++i) b[i] = (char)('a' + (i * 7) % 26);
-        return b;
-    }
+std::string big_body() {
+    std::string b(3 * 1024 * 1024 + 17, 'x');
+    for (size_t i = 0; i < b.size(); ++i) b[i] = (char)('a' + (i * 7) % 26);
+    return b;
+}
 
-private:
-    void _serve() {
-        while (!_stop) {
-            int c = accept(_fd, nullptr, nullptr);
-            if (c < 0) return;
-            std::thread([c] { answer(c); }).detach();
-        }
+// /ok, /big (3 MiB), /missing (404), /redir (to plain http, which must not
+// be followed), /slow (2 s delay).
+uji::Jawaban route(const std::string& path) {
+    if (path == "/ok") return {200, "hello", ""};
+    if (path == "/big") return {200, big_body(), ""};
+    if (path == "/redir") return {302, "", "Location: http://127.0.0.1:1/ok\r\n"};
+    if (path == "/slow") {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return {200, "late", ""};
     }
-    static void answer(int c) {
-        std::string req;
-        char buf[4096];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            req.append(buf, (size_t)n);
-        }
-        std::string path = req.size() > 4 ? req.substr(4, req.find(' ', 4) - 4) : "";
-        std::string status = "200 OK", body, extra;
-        if (path == "/ok") body = "hello";
-        else if (path == "/big") body = big_body();
-        else if (path == "/redir") { status = "302 Found"; extra = "Location: http://127.0.0.1:1/ok\r\n"; }
-        else if (path == "/slow") { std::this_thread::sleep_for(std::chrono::seconds(2)); body = "late"; }
-        else { status = "404 Not Found"; body = "no"; }
-        std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-                           "\r\nConnection: close\r\n" + extra + "\r\n";
-        std::string all = head + body;
-        size_t off = 0;
-        while (off < all.size()) {
-            ssize_t n = send(c, all.data() + off, all.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            off += (size_t)n;
-        }
-        close(c);
-    }
-    int _fd = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-};
+    return {404, "no", ""};
+}
 
 std::optional<HttpResponse> wait(HttpRequest& r, double seconds = 20) {
     std::optional<HttpResponse> got;
@@ -134,7 +80,7 @@ TEST(Https, OnlyHttpsOrLoopbackHttpMayStart) {
 }
 
 TEST(Https, MemoryRequestStatusAndLimits) {
-    TinyHttp srv;
+    uji::TinyHttp srv(route);
     HttpRequest r;
     ASSERT_EQ(r.get(srv.url("/ok")), HttpStart::Ok);
     EXPECT_TRUE(r.busy());
@@ -171,18 +117,18 @@ TEST(Https, MemoryRequestStatusAndLimits) {
 }
 
 TEST(Https, DownloadStraightToFileAndCleanUpOnFailure) {
-    TinyHttp srv;
+    uji::TinyHttp srv(route);
     auto dir = temp_dir();
     HttpRequest r;
     ASSERT_EQ(r.download(srv.url("/big"), dir / "big.bin"), HttpStart::Ok);
     auto done = wait(r);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->result, HttpResult::Success);
-    EXPECT_EQ(done->bytes, (int64_t)TinyHttp::big_body().size());
+    EXPECT_EQ(done->bytes, (int64_t)big_body().size());
     EXPECT_TRUE(done->body.empty());
     auto data = read_text(dir / "big.bin");
     ASSERT_TRUE(data);
-    EXPECT_EQ(*data, TinyHttp::big_body());
+    EXPECT_EQ(*data, big_body());
 
     // A file that cannot be created is reported, not written elsewhere.
     ASSERT_EQ(r.download(srv.url("/ok"), dir / "no" / "such" / "dir" / "f"), HttpStart::Ok);
@@ -201,7 +147,7 @@ TEST(Https, DownloadStraightToFileAndCleanUpOnFailure) {
 }
 
 TEST(Https, CancelledRequestIsNeverDelivered) {
-    TinyHttp srv;
+    uji::TinyHttp srv(route);
     HttpRequest r;
     int delivered = 0;
     r.completed.connect([&](const HttpResponse&) { ++delivered; });
