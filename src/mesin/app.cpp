@@ -378,6 +378,14 @@ bool App::is_dev_build() {
 #endif
 }
 
+std::string App::version() {
+#ifdef PELWYN_VERSION
+    return PELWYN_VERSION;
+#else
+    return "0";
+#endif
+}
+
 void App::set_window_size(int w, int h) {
     if (_window && w > 0 && h > 0) {
         SDL_SetWindowSize(_window, w, h);

@@ -117,6 +117,8 @@ public:
     static std::string os_name();
     static bool is_mobile();
     static bool is_dev_build();
+    // The app's own version text (the project version of the build).
+    static std::string version();
     const std::vector<std::string>& user_args() const { return _config.args; }
     void set_window_size(int w, int h);
     // The on-screen keyboard (text input on desktops). SDL gives no height
