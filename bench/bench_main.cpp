@@ -13,6 +13,9 @@
 // (benches whose name contains TEXT).
 #include <SDL.h>
 
+// Data reader benchmarks (bench_aset.cpp).
+void bench_aset(int frames);
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -222,6 +225,8 @@ void bench_rotated_quads(BenchEnv& env) {
         });
 }
 
+void bench_readers(BenchEnv& env) { bench_aset(env.frames); }
+
 struct BenchEntry {
     const char* name;
     void (*run)(BenchEnv&);
@@ -231,6 +236,7 @@ const BenchEntry kBenches[] = {
     {"quads", bench_quads},
     {"modulated_quads", bench_modulated_quads},
     {"rotated_quads", bench_rotated_quads},
+    {"aset", bench_readers},
 };
 
 }  // namespace

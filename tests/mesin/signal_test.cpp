@@ -11,8 +11,14 @@ using mesin::Signal;
 TEST(Signal, CallsListenersInConnectionOrderWithArguments) {
     Signal<int, const std::string&> s;
     std::vector<std::string> got;
-    s.connect([&](int n, const std::string& t) { got.push_back("a" + std::to_string(n) + t); });
-    s.connect([&](int n, const std::string& t) { got.push_back("b" + std::to_string(n) + t); });
+    auto tag = [](const char* who, int n, const std::string& t) {
+        std::string out = who;
+        out += std::to_string(n);
+        out += t;
+        return out;
+    };
+    s.connect([&](int n, const std::string& t) { got.push_back(tag("a", n, t)); });
+    s.connect([&](int n, const std::string& t) { got.push_back(tag("b", n, t)); });
     s.emit(7, "x");
     EXPECT_EQ(got, (std::vector<std::string>{"a7x", "b7x"}));
 }
