@@ -82,6 +82,7 @@ TEST(Https, OnlyHttpsOrLoopbackHttpMayStart) {
 TEST(Https, MemoryRequestStatusAndLimits) {
     uji::TinyHttp srv(route);
     HttpRequest r;
+    r.set_ca_file("");  // keep the settings file out of these tests
     ASSERT_EQ(r.get(srv.url("/ok")), HttpStart::Ok);
     EXPECT_TRUE(r.busy());
     EXPECT_EQ(r.get(srv.url("/ok")), HttpStart::Busy);
@@ -120,6 +121,7 @@ TEST(Https, DownloadStraightToFileAndCleanUpOnFailure) {
     uji::TinyHttp srv(route);
     auto dir = temp_dir();
     HttpRequest r;
+    r.set_ca_file("");  // keep the settings file out of these tests
     ASSERT_EQ(r.download(srv.url("/big"), dir / "big.bin"), HttpStart::Ok);
     auto done = wait(r);
     ASSERT_TRUE(done);
@@ -149,6 +151,7 @@ TEST(Https, DownloadStraightToFileAndCleanUpOnFailure) {
 TEST(Https, CancelledRequestIsNeverDelivered) {
     uji::TinyHttp srv(route);
     HttpRequest r;
+    r.set_ca_file("");  // keep the settings file out of these tests
     int delivered = 0;
     r.completed.connect([&](const HttpResponse&) { ++delivered; });
     ASSERT_EQ(r.get(srv.url("/slow")), HttpStart::Ok);
@@ -185,6 +188,7 @@ TEST(Https, CertificateIsVerifiedAndExtraCaFileIsTrusted) {
     std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello.txt";
 
     HttpRequest r;
+    r.set_ca_file("");  // keep the settings file out of these tests
     r.set_ca_file("");  // system store only: the test's own certificate is unknown there
     ASSERT_EQ(r.get(url), HttpStart::Ok);
     auto untrusted = wait(r);
