@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "aset/acak.h"
 #include "mesin/image.h"
 
 namespace uji {
@@ -148,5 +149,30 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
 };
+
+// The 8-byte group of a scrambled table that opens to v at byte position pos
+// (the default key; both words carry v, so the selection mask does not matter).
+inline Bytes acak_grup(uint32_t v, size_t pos) {
+    aset::KunciAcak k;
+    uint32_t idx = (uint32_t)(aset::KunciAcak::S_BAWAAN - (uint32_t)(pos / 2)) % aset::KunciAcak::PANJANG;
+    Bytes b;
+    u32be(b, v);
+    u32be(b, v);
+    for (auto& c : b) {
+        c = (uint8_t)(c ^ k.kunci()[idx]);
+        idx = (idx + aset::KunciAcak::PANJANG - 1) % aset::KunciAcak::PANJANG;
+    }
+    return b;
+}
+// A scrambled table whose opened values are the little-endian 32-bit words of `polos`.
+inline Bytes acak_tabel(const Bytes& polos) {
+    Bytes b;
+    for (size_t j = 0; j + 4 <= polos.size(); j += 4) {
+        uint32_t v = (uint32_t)polos[j] | ((uint32_t)polos[j + 1] << 8) | ((uint32_t)polos[j + 2] << 16) |
+                     ((uint32_t)polos[j + 3] << 24);
+        tambah(b, acak_grup(v, b.size()));
+    }
+    return b;
+}
 
 }  // namespace uji
