@@ -303,7 +303,39 @@ void QvClient::_isi_tabel() {
     _tabel.fill(nullptr);
     _tabel[4] = &QvClient::_on_posisi;
     _tabel[6] = &QvClient::_on_sel;
+    _tabel[7] = &QvClient::_on_objek;
+    _tabel[8] = &QvClient::_on_stats;
+    _tabel[10] = &QvClient::_on_chat;
+    _tabel[12] = &QvClient::_on_langkah_entitas;
+    _tabel[13] = &QvClient::_on_ucapan;
+    _tabel[14] = &QvClient::_on_hilang;
+    _tabel[15] = &QvClient::_on_barang;
+    _tabel[16] = &QvClient::_on_barang_hapus;
+    _tabel[17] = &QvClient::_on_hadap;
+    _tabel[19] = &QvClient::_on_nyawa;
     _tabel[21] = &QvClient::_on_map_info;
+    _tabel[23] = &QvClient::_on_sihir;
+    _tabel[24] = &QvClient::_on_sihir_hapus;
+    _tabel[25] = &QvClient::_on_suara;
+    _tabel[26] = &QvClient::_on_aksi;
+    _tabel[29] = &QvClient::_on_keadaan;
+    _tabel[38] = &QvClient::_on_langkah_sendiri;
+    _tabel[41] = &QvClient::_on_efek;
+    _tabel[47] = &QvClient::_on_dialog_menu;
+    _tabel[48] = &QvClient::_on_dialog_pesan;
+    _tabel[49] = &QvClient::_on_papan;
+    _tabel[51] = &QvClient::_on_pemain;
+    _tabel[52] = &QvClient::_on_info_pemain;
+    _tabel[53] = &QvClient::_on_popup;
+    _tabel[54] = &QvClient::_on_daftar_pemain;
+    _tabel[57] = &QvClient::_on_status_penuh;
+    _tabel[58] = &QvClient::_on_durasi;
+    _tabel[63] = &QvClient::_on_aether;
+    _tabel[66] = &QvClient::_on_tukar;
+    _tabel[88] = &QvClient::_on_teks_layar;
+    _tabel[95] = &QvClient::_on_hilang;
+    _tabel[99] = &QvClient::_on_grup;
+    _tabel[104] = &QvClient::_on_keep_alive;
 }
 
 void QvClient::_on_map(std::span<uint8_t> frame) {
@@ -312,6 +344,11 @@ void QvClient::_on_map(std::span<uint8_t> frame) {
         return;
     }
     QvProto::decrypt_di_tempat(Asal::SERVER, frame, _table, _kunci);
+    dispatch(frame);
+}
+
+void QvClient::dispatch(std::span<const uint8_t> frame) {
+    if (frame.size() < 4) return;  // no opcode
     Handler h = _tabel[frame[3]];
     if (h) (this->*h)(QvBaca(frame));
 }

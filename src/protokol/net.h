@@ -43,6 +43,7 @@
 #include "mesin/signal.h"
 #include "mesin/tcp_stream.h"
 #include "protokol/qvproto.h"
+#include "protokol/rekaman.h"
 
 namespace protokol {
 
@@ -143,6 +144,13 @@ public:
     void minta_validasi(std::span<const Validasi> daftar);
     static int crc_peta(std::span<const int32_t> sel);
 
+    // --- map-phase messages --------------------------------------------------
+    // Hands one deciphered map-phase frame to the reader of its opcode (the
+    // redirect is not among them: it is taken in the clear before deciphering).
+    void dispatch(std::span<const uint8_t> frame);
+    // The record of a full-status frame (opcode 57).
+    static StatusPenuh parse_status_penuh(std::span<const uint8_t> frame);
+
     // --- commands ----------------------------------------------------------
     // Operations that can refuse (over a limit) return false and send nothing.
     void send_hadap(int arah);
@@ -206,6 +214,48 @@ public:
     mesin::Signal<int, int, int, int, const std::vector<int32_t>&> map_cells;  // x0, y0, w, h, values
     mesin::Signal<int, int> moved;                 // the player's tile
     mesin::Signal<> entered_world;                 // first position after a map info
+
+    // World: entities, state and looks, actions, effects, sounds, health.
+    mesin::Signal<const InfoEntitas&> entity_seen;
+    mesin::Signal<uint32_t> entity_gone;                         // id
+    mesin::Signal<uint32_t, int, int, int> entity_moved;        // id, x, y (the tile left), dir
+    mesin::Signal<uint32_t, int> entity_turned;                  // id, dir
+    mesin::Signal<int, int, int> self_walked;                    // dir, from_x, from_y
+    mesin::Signal<uint32_t, int, int, int> keadaan;              // id, state, disguise, speed
+    mesin::Signal<const Penampilan&> penampilan;
+    mesin::Signal<uint32_t, int, int> aksi;                      // id, jenis, lama
+    mesin::Signal<uint32_t, int, int> efek;                      // id, nomor, detik (negative: ends)
+    mesin::Signal<int, int, int, int> efek_petak;                // nomor, detik, x, y
+    mesin::Signal<int, int> suara;                               // nomor, volume
+    mesin::Signal<int> musik;                                    // nomor
+    mesin::Signal<uint32_t, int, int32_t, bool> mob_health;      // id, persen, luka (negative: healing), kritis
+
+    // Character, inventory and social.
+    mesin::Signal<const Stats&> stats;
+    mesin::Signal<const std::string&> kelas;                     // nama
+    mesin::Signal<const StatusPenuh&> status_penuh;
+    mesin::Signal<int, const std::optional<InfoBarang>&> item_slot;  // slot, item or none
+    mesin::Signal<int, const std::optional<InfoSihir>&> spell_slot;  // slot, spell or none
+    mesin::Signal<int, int64_t> aether;                          // slot, detik
+    mesin::Signal<const std::string&, int64_t> durasi;           // nama, detik
+    mesin::Signal<const std::vector<EntriPemain>&> daftar_pemain;
+    mesin::Signal<const std::vector<AnggotaGrup>&> grup_daftar;
+    mesin::Signal<uint32_t, const std::string&, int64_t, int64_t> grup_update;  // id, teks, hp, mp
+    mesin::Signal<const InfoPemain&> info_pemain;
+
+    // Dialogs, boards, trade and texts.
+    mesin::Signal<const InfoDialog&> dialog;
+    mesin::Signal<const InfoPapan&> papan;
+    mesin::Signal<uint32_t, const std::string&, int> tukar_mulai;        // id, nama, level
+    mesin::Signal<int> tukar_tanya_jumlah;                                // slot
+    mesin::Signal<int, int, int, int, const std::string&> tukar_barang;  // sisi, nomor, ikon, warna, teks
+    mesin::Signal<int, int64_t> tukar_emas;                               // sisi, jumlah
+    mesin::Signal<const std::string&, int, int> tukar_pesan;             // teks, jenis, extra
+    mesin::Signal<int, const std::string&> chat;                          // kind, text
+    mesin::Signal<int, const std::string&> ucapan;                        // kind, text
+    mesin::Signal<const std::string&, int, int> popup;                    // teks, lebar, tinggi
+    mesin::Signal<const std::string&> minitext;
+    mesin::Signal<const std::string&> teks_layar;
     // Microseconds the last poll() took: the "net" entry of the frame-time
     // report's breakdown is fed from here.
     mesin::Signal<int64_t> waktu_poll;
@@ -257,6 +307,37 @@ private:
     void _on_posisi(const QvBaca& p);
     void _on_sel(const QvBaca& p);
     void _on_map_info(const QvBaca& p);
+    void _on_keep_alive(const QvBaca& p);
+    void _on_pemain(const QvBaca& p);
+    void _on_objek(const QvBaca& p);
+    void _on_hilang(const QvBaca& p);
+    void _on_langkah_entitas(const QvBaca& p);
+    void _on_hadap(const QvBaca& p);
+    void _on_langkah_sendiri(const QvBaca& p);
+    void _on_keadaan(const QvBaca& p);
+    void _on_aksi(const QvBaca& p);
+    void _on_efek(const QvBaca& p);
+    void _on_suara(const QvBaca& p);
+    void _on_nyawa(const QvBaca& p);
+    void _on_stats(const QvBaca& p);
+    void _on_status_penuh(const QvBaca& p);
+    void _on_barang(const QvBaca& p);
+    void _on_barang_hapus(const QvBaca& p);
+    void _on_sihir(const QvBaca& p);
+    void _on_sihir_hapus(const QvBaca& p);
+    void _on_aether(const QvBaca& p);
+    void _on_durasi(const QvBaca& p);
+    void _on_daftar_pemain(const QvBaca& p);
+    void _on_grup(const QvBaca& p);
+    void _on_info_pemain(const QvBaca& p);
+    void _on_dialog_menu(const QvBaca& p);
+    void _on_dialog_pesan(const QvBaca& p);
+    void _on_papan(const QvBaca& p);
+    void _on_tukar(const QvBaca& p);
+    void _on_chat(const QvBaca& p);
+    void _on_ucapan(const QvBaca& p);
+    void _on_popup(const QvBaca& p);
+    void _on_teks_layar(const QvBaca& p);
 
     void _minta_berikut();
     void _kirim_chunk();
@@ -302,6 +383,7 @@ private:
     size_t _validasi_jumlah = 0;
     std::set<std::pair<int, int>> _kunci_validasi;
     std::vector<int32_t> _sel;  // values of the cells message being handled (reused)
+    InfoEntitas _objek;         // the object record being raised (reused)
 };
 
 }  // namespace protokol

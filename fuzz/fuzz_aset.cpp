@@ -1,0 +1,170 @@
+// Fuzz target for the table and sound readers of the data folder. Each input
+// is handed, as a whole file, to the effect table (scrambled, and as an
+// already opened table), the effect frame-to-palette table, the item palette
+// table, the WAV decoder and the spell icon map; its first two bytes also
+// size a frame that the rest of the input fills as pixels and as a mask.
+//
+//   fuzz_aset --seed DIR   writes the seed corpus (tables and sounds built
+//                          here) into DIR and exits.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "aset/acak.h"
+#include "aset/qvefek.h"
+#include "aset/qvikonsihir.h"
+#include "aset/qvitem.h"
+#include "aset/qvsuara.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+size_t g_jumlah = 0;
+
+void u16(Bytes& b, uint32_t v) {
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+}
+void u32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back((uint8_t)(v >> (8 * i)));
+}
+
+// --- the seed corpus -----------------------------------------------------------
+
+// A scrambled table whose 8-byte groups open to the given values.
+Bytes acak(const std::vector<uint32_t>& nilai) {
+    aset::KunciAcak k;
+    Bytes b;
+    for (uint32_t v : nilai) {
+        size_t pos = b.size();
+        uint32_t idx = (uint32_t)(aset::KunciAcak::S_BAWAAN - (uint32_t)(pos / 2)) % aset::KunciAcak::PANJANG;
+        for (int i = 0; i < 8; ++i) {
+            uint8_t byte = (uint8_t)(v >> (8 * (3 - i % 4)));
+            b.push_back((uint8_t)(byte ^ k.kunci()[idx]));
+            idx = (idx + aset::KunciAcak::PANJANG - 1) % aset::KunciAcak::PANJANG;
+        }
+    }
+    return b;
+}
+
+uint32_t bit_float(float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+
+Bytes wav(int bits, int channels, int samples) {
+    Bytes data;
+    for (int i = 0; i < samples * channels; ++i) {
+        int v = (int)(std::sin(i * 0.2) * (bits == 8 ? 100 : 20000));
+        if (bits == 8) data.push_back((uint8_t)(128 + v));
+        else u16(data, (uint16_t)(int16_t)v);
+    }
+    Bytes b = {'R', 'I', 'F', 'F'};
+    u32(b, (uint32_t)(36 + data.size()));
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(b, 16);
+    u16(b, 1);
+    u16(b, (uint32_t)channels);
+    u32(b, 11025);
+    u32(b, (uint32_t)(11025 * channels * bits / 8));
+    u16(b, (uint32_t)(channels * bits / 8));
+    u16(b, (uint32_t)bits);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    u32(b, (uint32_t)data.size());
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+std::vector<std::pair<std::string, Bytes>> benih() {
+    const uint32_t M1 = (uint32_t)-1;
+    std::vector<std::pair<std::string, Bytes>> out;
+    // Two effects: three frames with loop [1, 1]; one frame in the form whose
+    // count field is 0 and whose real count follows.
+    out.emplace_back("effect_tbl", acak({2,
+                                         0, 3, 1, 1, 0, 0, 0,
+                                         10, 100, 0, 0,
+                                         11, 0, bit_float(0.25f), 0,
+                                         12, 50, bit_float(1.5f), 0,
+                                         1, 0, 0, 0, 1, 0, 0,
+                                         13, 80, 0, 0}));
+    // The scan form: a -1 entry, skipped entries, a frame, then the next record's index.
+    out.emplace_back("effect_tbl_scan", acak({2,
+                                              0, 1, M1, M1, 0, 0, 0,
+                                              M1, 0, 0, 0,
+                                              7, 100, 0, 0,
+                                              M1, 0, 0, 0,
+                                              1, 1, 0, 0, 0, 0, 0,
+                                              5, 100, 0, 0}));
+    // "effect.frm": three palette numbers; also a frame of 4 x 2 (first two
+    // bytes) with its pixels and a mask row of 130, 3, 129, 0.
+    Bytes frm;
+    u32(frm, 3);
+    for (uint32_t p : {0u, 1u, 7u}) u32(frm, p);
+    out.emplace_back("effect_frm", frm);
+    out.emplace_back("frame", Bytes{3, 1, 130, 3, 129, 0, 132, 0, 9, 9});
+    // "item.tbl": three records of 40 bytes with palettes 0, 2 and 5.
+    std::vector<uint32_t> item = {3};
+    for (uint32_t p : {0u, 2u, 5u}) item.insert(item.end(), {0, p, 0, 0, 0});
+    out.emplace_back("item_tbl", acak(item));
+    out.emplace_back("wav8", wav(8, 1, 64));
+    out.emplace_back("wav16", wav(16, 2, 32));
+    std::string peta = R"j({"sihir": {"flame burst": 1, "Heal (II)": 7, "x": "y"}})j";
+    out.emplace_back("ikon_sihir_json", Bytes(peta.begin(), peta.end()));
+    return out;
+}
+
+void tulis_benih(const char* dir) {
+    std::filesystem::create_directories(dir);
+    auto semua = benih();
+    for (const auto& [nama, isi] : semua) {
+        std::ofstream f(std::filesystem::path(dir) / nama, std::ios::binary);
+        f.write((const char*)isi.data(), (std::streamsize)isi.size());
+    }
+    std::printf("[fuzz] %zu seeds written to %s\n", semua.size(), dir);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i + 1 < *argc; ++i) {
+        if (std::strcmp((*argv)[i], "--seed") == 0) {
+            tulis_benih((*argv)[i + 1]);
+            std::exit(0);
+        }
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const aset::KunciAcak kunci;
+    const std::span<const uint8_t> b(data, size);
+
+    for (const auto& e : aset::QvEfek::parse_tbl(aset::QvEfek::buka_tbl(b, kunci))) g_jumlah += e.langkah.size();
+    for (const auto& e : aset::QvEfek::parse_tbl(b)) g_jumlah += e.langkah.size() + (e.putaran ? 1 : 0);
+    g_jumlah += aset::QvEfek::baca_frm(b).size();
+    g_jumlah += aset::QvItem::baca_tbl(b, kunci).size();
+    if (auto pcm = aset::QvSuara::baca_wav(b)) g_jumlah += (size_t)pcm->channels;
+    g_jumlah += aset::QvIkonSihir::baca_peta(std::string_view((const char*)data, size)).size();
+
+    if (size >= 2) {
+        static const aset::Palet palet(256, mesin::Rgba{1, 2, 3, 255});
+        int w = data[0] % 48 + 1, h = data[1] % 48 + 1;
+        auto rest = b.subspan(2);
+        auto g = aset::QvEfek::bangun_gambar(rest, rest, w, h, palet);
+        g_jumlah += (size_t)g.terisi + (size_t)g.warna;
+        auto penuh = aset::QvEfek::bangun_gambar(Bytes((size_t)w * h, 5), rest, w, h, palet);
+        g_jumlah += (size_t)penuh.terisi;
+    }
+    return 0;
+}
