@@ -1,7 +1,12 @@
 // Widget gallery: every interface control on one screen, in the game's look,
 // usable with mouse, keyboard and touch.
 //
-//   pelwyn-galeri [--size WxH] [--shot PATH --wait S --shots N]
+//   pelwyn-galeri [--size WxH] [--page N] [--shot PATH --wait S --shots N]
+//
+// Page 0 holds the platform's widgets, page 1 the game's own look: framed
+// panels, gold and HUD buttons, fields, bars, check boxes, drag cells, a
+// finger-scrolled list, the joystick, the direction pad, falling petals and
+// a panel over a blurred copy of the view.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,26 +15,37 @@
 #include <string>
 #include <vector>
 
+#include "kontrol/joystick.h"
+#include "kontrol/kotak_seret.h"
+#include "kontrol/tombol_arah.h"
 #include "mesin/app.h"
+#include "mesin/backdrop_blur.h"
 #include "mesin/canvas.h"
 #include "mesin/containers.h"
 #include "mesin/control.h"
 #include "mesin/image.h"
 #include "mesin/line_edit.h"
 #include "mesin/log.h"
+#include "mesin/particles.h"
 #include "mesin/rich_text.h"
 #include "mesin/texture.h"
 #include "mesin/timers.h"
 #include "mesin/tween.h"
 #include "mesin/widgets.h"
+#include "ui/cek_versi.h"
+#include "ui/centang.h"
+#include "ui/ui_gaya.h"
 
 using namespace mesin;
+using ui::UiGaya;
 
 namespace {
 
 const Color GOLD(0.85f, 0.68f, 0.32f);
 const Color CREAM(1, 0.93f, 0.75f);
 const Color TITLE(0.95f, 0.82f, 0.45f);
+// Interface magnification of the game-look page on a phone-sized window.
+constexpr float HP_SCALE = 1.6f;
 
 void usage() {
     std::puts(
@@ -38,8 +54,12 @@ void usage() {
         "  --shot PATH   save a screenshot (PNG) after --wait seconds, then quit\n"
         "  --wait S      seconds before the first screenshot (default 1.0)\n"
         "  --shots N     number of screenshots, 0.09 s apart (default 1)\n"
+        "  --page N      show page N (0 platform widgets, 1 the game's look)\n"
         "  --tab N       show tab N of the right column (0 chat, 1 bag, 2 list)\n"
         "  --menu        open the chat mode menu\n"
+        "  --panel       open the framed panel over the blurred view (page 1)\n"
+        "  --versi       show the app version notice (an optional update)\n"
+        "  --hold        hold the joystick up and the pad's right arm (page 1)\n"
         "  --tip         hover the Attack button until its tooltip shows\n"
         "  --type TEXT   type TEXT into the name field (focused)\n"
         "  --help        this text");
@@ -51,7 +71,8 @@ struct Options {
     double wait = 1.0;
     int shots = 1;
     int tab = 0;
-    bool menu = false, tip = false;
+    int page = 0;
+    bool menu = false, tip = false, panel = false, versi = false, hold = false;
     std::string type;
 };
 
@@ -74,6 +95,14 @@ Options parse(const std::vector<std::string>& args) {
             o.shots = std::max(1, std::atoi(args[++i].c_str()));
         } else if (a == "--tab" && more) {
             o.tab = std::atoi(args[++i].c_str());
+        } else if (a == "--page" && more) {
+            o.page = std::atoi(args[++i].c_str());
+        } else if (a == "--panel") {
+            o.panel = true;
+        } else if (a == "--hold") {
+            o.hold = true;
+        } else if (a == "--versi") {
+            o.versi = true;
         } else if (a == "--menu") {
             o.menu = true;
         } else if (a == "--tip") {
@@ -223,6 +252,291 @@ private:
     double _lit = 0;
 };
 
+
+// The owner of the display mode for the game-look page: "hp" on a window
+// whose shorter side is below 600 points (shown with larger controls, as a
+// phone shows the game), else "tablet".
+class Halaman : public Control, public ui::PemilikMode {
+public:
+    Halaman() { mouse_filter = MouseFilter::Ignore; }
+    const std::string& mode_tampilan() const override { return _mode; }
+    void set_mode(std::string m) { _mode = std::move(m); }
+
+private:
+    std::string _mode = "tablet";
+};
+
+struct HalamanGaya {
+    Halaman* page = nullptr;
+    Button* back = nullptr;      // to page 0
+    Button* menu_button = nullptr;
+    PopupMenu* menu = nullptr;
+    Control* panel_layer = nullptr;
+    Button* open_panel = nullptr;
+    kontrol::Joystick* joy = nullptr;
+    kontrol::TombolArah* pad = nullptr;
+};
+
+const char* arah_nama(int a) {
+    switch (a) {
+        case 0: return "up";
+        case 1: return "right";
+        case 2: return "down";
+        case 3: return "left";
+        default: return "none";
+    }
+}
+
+HalamanGaya build_game_look(Control& root, bool hp) {
+    HalamanGaya h;
+    h.page = root.add<Halaman>();
+    h.page->set_mode(hp ? "hp" : "tablet");
+    h.page->set_anchors_and_offsets_preset(Preset::FullRect);
+    Halaman* page = h.page;
+
+    // A dusky field for the petals to fall over.
+    auto* scene = page->add<Control>();
+    scene->mouse_filter = MouseFilter::Ignore;
+    scene->set_anchors_and_offsets_preset(Preset::FullRect);
+    scene->draw.connect([scene](Canvas& c) {
+        Vec2 s = scene->size();
+        const int bands = 20;
+        for (int i = 0; i < bands; ++i) {
+            float t = (float)i / (bands - 1);
+            c.fill_rect({0, s.y * i / bands, s.x, s.y / bands + 1},
+                        Color(0.10f + 0.1f * t, 0.12f + 0.05f * t, 0.16f - 0.06f * t));
+        }
+        for (int i = 0; i < 9; ++i) {
+            float x = s.x * (0.06f + 0.115f * i), r = 40 + 18 * (i % 3);
+            c.fill_circle({x, s.y - 10}, r, Color(0.06f, 0.09f, 0.07f, 0.9f), true);
+        }
+    });
+    UiGaya::buat_kelopak(page);
+
+    // The main framed panel, fitted to phone screens.
+    auto* layer = page->add<Control>();
+    layer->mouse_filter = MouseFilter::Ignore;
+    layer->set_anchors_and_offsets_preset(Preset::FullRect);
+    auto* frame = layer->add<PanelContainer>();
+    StyleBox fs;
+    fs.set_bg(UiGaya::ISI_PANEL).set_radius_all(10).set_border_all(2, Color(0.8f, 0.65f, 0.35f, 0.8f)).set_margin_all(16);
+    fs.set_shadow(Color(0, 0, 0, 0.5f), 8, {0, 4});
+    frame->set_style(make_style(fs));
+    const Vec2 awal{800, 560};
+    frame->set_custom_minimum_size(awal);
+    frame->set_anchors_and_offsets_preset(Preset::Center);
+    UiGaya::pasang_muat_hp(page, layer, frame, awal);
+    auto* outer = frame->add<VBox>();
+    outer->set_separation(10);
+    auto* head = outer->add<HBox>();
+    auto* heading = title(head, "The game's look", 24);
+    heading->size_flags_h = size_flags::EXPAND_FILL;
+    h.back = head->add<Button>("◂ Platform widgets");
+    UiGaya::gaya_tombol_emas(h.back);
+    h.back->set_font_size(14);
+
+    auto* cols = outer->add<HBox>();
+    cols->set_separation(16);
+    cols->size_flags_v = size_flags::EXPAND_FILL;
+
+    // ---- fields and buttons ----
+    auto* a = cols->add<VBox>();
+    a->set_separation(6);
+    a->set_custom_minimum_size({240, 0});
+    UiGaya::isian(a, "Character name");
+    UiGaya::isian(a, "Password", true)->set_text("moonlit");
+    auto* gold = a->add<HBox>();
+    auto* login = gold->add<Button>("Log in");
+    UiGaya::gaya_tombol_emas(login);
+    login->size_flags_h = size_flags::EXPAND_FILL;
+    h.open_panel = gold->add<Button>("Settings");
+    UiGaya::gaya_tombol_emas(h.open_panel);
+    h.open_panel->size_flags_h = size_flags::EXPAND_FILL;
+    a->add_child(UiGaya::label_kecil("Display mode"));
+    auto* modes = a->add<HBox>();
+    Button* mode_b[2];
+    const char* mode_t[] = {"Tablet", "Phone"};
+    for (int i = 0; i < 2; ++i) {
+        mode_b[i] = modes->add<Button>(mode_t[i]);
+        mode_b[i]->size_flags_h = size_flags::EXPAND_FILL;
+        mode_b[i]->set_custom_minimum_size({0, 40});
+        UiGaya::tandai(mode_b[i], (i == 1) == hp);
+    }
+    for (int i = 0; i < 2; ++i)
+        mode_b[i]->pressed.connect([mode_b, i] {
+            for (int k = 0; k < 2; ++k) UiGaya::tandai(mode_b[k], k == i);
+        });
+    h.menu_button = a->add<Button>("Chat mode  ▾");
+    UiGaya::tandai(h.menu_button, false);
+
+    // ---- bars, check boxes, shortcuts ----
+    auto* b = cols->add<VBox>();
+    b->set_separation(8);
+    title(b, "Status", 18);
+    b->add_child(UiGaya::baris_persen("HP", 82, Color(0.85f, 0.22f, 0.2f)));
+    b->add_child(UiGaya::baris_persen("MP", 45, Color(0.25f, 0.45f, 0.95f)));
+    auto* exp_row = b->add<HBox>();
+    auto* exp_l = exp_row->add<Label>("XP");
+    exp_l->set_custom_minimum_size({30, 0});
+    exp_l->set_font_size(15);
+    exp_l->set_color(UiGaya::KRIM);
+    auto* exp = exp_row->add<ProgressBar>();
+    exp->set_custom_minimum_size({190, 22});
+    exp->set_value(62);
+    UiGaya::warnai_bar(exp, Color(0.45f, 0.8f, 0.3f));
+    UiGaya::label_bar(exp)->set_text(UiGaya::ribuan(1234567) + " / " + UiGaya::ribuan(2000000));
+    auto* gold_l = b->add<Label>("Gold: " + UiGaya::ribuan(48250));
+    gold_l->set_color(UiGaya::EMAS);
+    auto* checks = b->add<PanelContainer>();
+    StyleBox paper;
+    paper.set_bg(Color(0.93f, 0.86f, 0.7f, 0.95f)).set_radius_all(6).set_margin_all(8);
+    checks->set_style(make_style(paper));
+    auto* checks_col = checks->add<VBox>();
+    auto* c1 = checks_col->add<ui::Centang>("Sound effects");
+    c1->set_pressed(true, true);
+    c1->set_custom_minimum_size({200, 26});
+    auto* c2 = checks_col->add<ui::Centang>("Show player names");
+    c2->set_custom_minimum_size({200, 26});
+    b->add_child(UiGaya::label_kecil("Shortcuts"));
+    auto* cuts = b->add<HBox>();
+    cuts->set_separation(12);
+    UiGaya::pintasan(cuts, gem(Color(0.95f, 0.8f, 0.3f), 40), "Guide", [] { log_line("[galeri] guide"); });
+    UiGaya::pintasan(cuts, gem(Color(0.6f, 0.6f, 0.6f), 40), "Store", {});
+
+    // ---- drag cells, a finger-scrolled list, rich text ----
+    auto* c = cols->add<VBox>();
+    c->set_separation(6);
+    c->size_flags_h = size_flags::EXPAND_FILL;
+    c->add_child(UiGaya::label_kecil("Drag a gem onto the other cell"));
+    auto* cells = c->add<HBox>();
+    cells->set_separation(6);
+    kontrol::KotakSeret* pair[2];
+    for (int i = 0; i < 2; ++i) {
+        pair[i] = cells->add<kontrol::KotakSeret>();
+        pair[i]->nomor = i + 1;
+    }
+    auto* cell_l = cells->add<Label>("");
+    cell_l->set_font_size(12);
+    cell_l->set_color(Color(0.75f, 0.75f, 0.75f));
+    pair[0]->set_gambar(gem(Color(0.9f, 0.3f, 0.3f), 48));
+    pair[0]->ada_isi = true;
+    for (int i = 0; i < 2; ++i) {
+        kontrol::KotakSeret* self = pair[i];
+        kontrol::KotakSeret* other = pair[1 - i];
+        self->saat_jatuh = [self, other, cell_l](int) {
+            self->set_gambar(other->gambar());
+            self->ada_isi = true;
+            other->set_gambar(nullptr);
+            other->ada_isi = false;
+            cell_l->set_text("Moved.");
+        };
+        self->saat_ketuk = [cell_l, i] { cell_l->set_text(i == 0 ? "Tapped 1." : "Tapped 2."); };
+        self->saat_dibuang = [cell_l] { cell_l->set_text("Dropped nowhere."); };
+    }
+    auto* list = c->add<ScrollContainer>();
+    list->set_custom_minimum_size({0, 150});
+    auto* rows = list->add<VBox>();
+    rows->size_flags_h = size_flags::EXPAND_FILL;
+    const char* heroes[] = {"Aria", "Borin", "Cael", "Dara", "Eryn", "Fenn", "Gwyn", "Hale", "Isolde", "Joren"};
+    for (int i = 0; i < 10; ++i) {
+        std::string t = heroes[i];
+        t += "  ·  Lv ";
+        t += std::to_string(12 + i * 7);
+        auto* r = rows->add<Button>(t);
+        r->set_text_align(HAlign::Left);
+        UiGaya::tandai(r, i == 1);
+    }
+    auto rich_p = std::make_unique<RichTextLabel>();
+    RichTextLabel* rich = rich_p.get();
+    rich->set_font_size(14);
+    rich->set_custom_minimum_size({0, 92});
+    rich->append_text("[color=#f2d27a]Welcome to Pelwyn.[/color]\n");
+    rich->append_text("[color=#9fd0ff]Aria whispers:[/color] meet me at the [b]north gate[/b].\n");
+    rich->append_text("[color=#ff8c7a]You are hit for 12 damage.[/color]\n");
+    rich->append_text("[color=#b0e57c]Group:[/color] [i]ready when you are[/i]\n");
+    UiGaya::bingkai_ceruk(c, std::move(rich_p), true);
+
+    // ---- HUD and movement controls ----
+    auto* hud = page->add<VBox>();
+    hud->set_anchors_and_offsets_preset(Preset::TopRight, 16);
+    hud->set_grow(GrowDirection::Begin, GrowDirection::End);
+    hud->set_separation(10);
+    for (const char* t : {"B", "S", "M"}) {
+        auto* btn = hud->add<Button>(t);
+        btn->set_custom_minimum_size({56, 56});
+        btn->set_font_size(22);
+        btn->focus_mode = FocusMode::None;
+        UiGaya::gaya_tombol(btn, 28);
+    }
+    auto* arah_l = page->add<Label>("Direction: none");
+    arah_l->set_font_size(14);
+    arah_l->set_color(UiGaya::KRIM);
+    arah_l->set_outline(2, Color(0, 0, 0, 0.8f));
+    arah_l->set_anchors_and_offsets_preset(Preset::TopLeft, 16);
+    auto* joy = page->add<kontrol::Joystick>();
+    joy->set_anchors_and_offsets_preset(Preset::BottomLeft, 16);
+    joy->set_grow(GrowDirection::End, GrowDirection::Begin);
+    h.joy = joy;
+    auto* pad = page->add<kontrol::TombolArah>();
+    h.pad = pad;
+    pad->set_anchors_and_offsets_preset(Preset::BottomRight, 16);
+    pad->set_grow(GrowDirection::Begin, GrowDirection::Begin);
+    for (kontrol::KontrolArah* k : {(kontrol::KontrolArah*)joy, (kontrol::KontrolArah*)pad})
+        k->arah_berubah.connect([arah_l](int d) {
+            std::string t = "Direction: ";
+            t += arah_nama(d);
+            arah_l->set_text(t);
+        });
+    // On a phone the whole page is magnified; the movement controls stay
+    // at their own size on screen.
+    auto fit_controls = [page, joy, pad] {
+        float s = page->mode_tampilan() == "hp" ? 1.0f / HP_SCALE * 1.25f : 1.0f;
+        joy->set_pivot_offset({0, 180});
+        pad->set_pivot_offset({180, 180});
+        joy->set_scale(s);
+        pad->set_scale(s);
+    };
+
+    // ---- a framed panel over a blurred copy of the view ----
+    ui::BingkaiPanel settings = UiGaya::bingkai_panel(page, 420, 0);
+    auto blur = std::make_unique<BackdropBlur>();
+    blur->set_anchors_and_offsets_preset(Preset::FullRect);
+    settings.layer->add_child(std::move(blur));
+    settings.layer->move_child(settings.layer->child(settings.layer->child_count() - 1), 0);
+    title(settings.kolom, "Settings", 22);
+    auto* music = settings.kolom->add<ui::Centang>("Music");
+    music->set_pressed(true, true);
+    music->warna_garis = UiGaya::KRIM;  // on the dark frame
+    music->size_flags_h = size_flags::SHRINK_BEGIN;
+    auto* note = settings.kolom->add<Label>("The view behind is a blurred, darkened copy taken when this panel opened.");
+    note->set_autowrap(true);
+    note->set_font_size(14);
+    note->set_color(UiGaya::KRIM);
+    auto* close = settings.kolom->add<Button>("Close");
+    UiGaya::gaya_tombol_emas(close);
+    Control* sl = settings.layer;
+    close->pressed.connect([sl] { sl->hide(); });
+    h.open_panel->pressed.connect([sl] { sl->show(); });
+    h.panel_layer = sl;
+
+    h.menu = page->add<PopupMenu>();
+    for (const char* m : {"Talk", "Shout", "Group", "Clan", "Whisper"}) h.menu->add_item(m);
+    PopupMenu* menu = h.menu;
+    Button* mb = h.menu_button;
+    menu->id_pressed.connect([mb, menu](int id) { mb->set_text(menu->item_text(id) + "  ▾"); });
+    mb->pressed.connect([mb, menu] {
+        Rect r = mb->global_rect();
+        menu->popup({r.x, r.y + r.h + 4});
+    });
+
+    page->resized.connect([page, fit_controls] {
+        fit_controls();
+        UiGaya::muat_ulang_hp(*page);
+    });
+    UiGaya::pasang_gulir_sentuh(*page);
+    return h;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +589,8 @@ int main(int argc, char** argv) {
     heading->size_flags_h = size_flags::EXPAND_FILL;
     auto* hint = small(head, "Mouse, keyboard (Tab) and touch all work here.");
     hint->size_flags_v = size_flags::SHRINK_CENTER;
+    auto* more = head->add<Button>("The game's look ▸");
+    more->set_font_size(14);
 
     auto* cols = outer->add<HBox>();
     cols->set_separation(16);
@@ -495,9 +811,49 @@ int main(int argc, char** argv) {
         .tween_property(blink, TweenProperty::Opacity, 0.35f, 0.9)
         .tween_property(blink, TweenProperty::Opacity, 1.0f, 0.9);
 
+    const bool hp = std::min(opt.w, opt.h) < 600;
+    HalamanGaya gaya = build_game_look(root, hp);
+    auto show_page = [frame, menu, &gaya, &app, hp](int n) {
+        app.set_content_scale(hp && n == 1 ? HP_SCALE : 1.0f);
+        frame->set_visible(n == 0);
+        gaya.page->set_visible(n == 1);
+        menu->close();
+        gaya.menu->close();
+    };
+    more->pressed.connect([show_page] { show_page(1); });
+    gaya.back->pressed.connect([show_page] { show_page(0); });
+    show_page(std::clamp(opt.page, 0, 1));
+
+    // The version notice, as the front screen shows it.
+    auto* versi = root.add<ui::CekVersi>();
+    versi->lanjut.connect([] { log_line("[galeri] version check: go on"); });
+
     // Scripted states for looking at screenshots.
     Timers::main().after(0.2, [&] {
-        if (opt.menu) menu_button->pressed.emit();
+        if (opt.versi) {
+            unduh::Pemberitahuan p;
+            p.judul = "Update Available";
+            p.pesan = "A new version of Pelwyn is available.";
+            p.info = "Your version: ";
+            p.info += unduh::PeriksaVersi::versi_aplikasi();
+            p.info += "   •   Latest version: 9.9";
+            p.url = "https://example.org/pelwyn";
+            p.terbaru = "9.9";
+            versi->tampilkan(p);
+        }
+        if (opt.menu) (opt.page == 1 ? gaya.menu_button : menu_button)->pressed.emit();
+        if (opt.panel && opt.page == 1) gaya.panel_layer->show();
+        if (opt.hold && opt.page == 1) {
+            // Two fingers, as a player walking with either control would.
+            InputEvent t;
+            t.type = InputType::TouchDown;
+            t.index = 0;
+            t.pos = gaya.joy->to_global(gaya.joy->size() * 0.5f + Vec2{14, -60});
+            ui.handle_input(t);
+            t.index = 1;
+            t.pos = gaya.pad->to_global(gaya.pad->size() * 0.5f + Vec2{60, 4});
+            ui.handle_input(t);
+        }
         if (opt.tip) {
             InputEvent move;
             move.type = InputType::MouseMotion;

@@ -1,0 +1,92 @@
+// The shared look of the interface: frames with a gold border, cream text,
+// dark translucent HUD buttons, gold primary buttons, large text fields,
+// icon grids, coloured bars, the falling petals and the welcome overlay, and
+// the fitting of framed panels onto phone screens. Everything is static.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mesin/containers.h"
+#include "mesin/image.h"
+#include "mesin/line_edit.h"
+#include "mesin/widgets.h"
+
+namespace mesin {
+class ParticleEmitter;
+class Texture;
+}  // namespace mesin
+
+namespace ui {
+
+// An owner of panels that knows the display mode ("tablet" or "hp"): the
+// interface layer. Phone fitting asks the nearest one above a panel.
+class PemilikMode {
+public:
+    virtual ~PemilikMode() = default;
+    virtual const std::string& mode_tampilan() const = 0;
+};
+
+struct BingkaiPanel {
+    mesin::Control* layer = nullptr;    // full view, hidden at first
+    mesin::PanelContainer* bingkai = nullptr;
+    mesin::VBox* kolom = nullptr;
+};
+
+struct PanelLebar {
+    mesin::Control* layer = nullptr;
+    mesin::HBox* baris = nullptr;       // the content row
+    mesin::VBox* kolom = nullptr;
+    mesin::PanelContainer* bingkai = nullptr;
+};
+
+class UiGaya {
+public:
+    static constexpr mesin::Color EMAS{0.85f, 0.68f, 0.32f, 1};
+    static constexpr mesin::Color KRIM{1, 0.93f, 0.75f, 1};
+    static constexpr mesin::Color SOROT_PILIH{1, 0.88f, 0.5f, 1};
+    static constexpr mesin::Color TAK_DIPILIH{0.7f, 0.7f, 0.7f, 1};
+    static constexpr mesin::Color ISI_PANEL{0.09f, 0.08f, 0.07f, 0.97f};
+    static constexpr mesin::Color REDUP{0, 0, 0, 0.6f};
+    static constexpr float TEPI_PANEL_HP = 8.0f;
+    // Group of the layers that have phone fitting attached.
+    static constexpr const char* GRUP_MUAT_HP = "muat_hp";
+
+    static BingkaiPanel bingkai_panel(mesin::Control* induk, float lebar, float tinggi);
+    static void pasang_muat_hp(mesin::Control* induk, mesin::Control* layer, mesin::Control* frame,
+                               mesin::Vec2 ukuran_awal);
+    // Fits every panel with phone fitting under `root` again (after a change
+    // of display mode).
+    static void muat_ulang_hp(mesin::Control& root);
+    static PanelLebar buat_panel_lebar(mesin::Control* induk, const std::string& judul);
+    static mesin::ParticleEmitter* buat_kelopak(mesin::Control* induk);
+    // The petal picture (14 x 9).
+    static mesin::Image gambar_kelopak();
+    static mesin::Control* buat_sambutan(mesin::Control* induk, mesin::Control* row,
+                                         std::function<void()> lanjut = {});
+    static std::unique_ptr<mesin::Label> label_kecil(const std::string& teks);
+    // A round 56 x 56 shortcut button with its label under it; without an
+    // action it is disabled with a hint.
+    static mesin::Button* pintasan(mesin::Control* column, std::shared_ptr<mesin::Texture> ikon,
+                                   const std::string& label, std::function<void()> aksi);
+    static mesin::PanelContainer* bingkai_ceruk(mesin::Control* column, std::unique_ptr<mesin::Control> content,
+                                                bool besar = false);
+    static std::unique_ptr<mesin::HBox> baris_persen(const std::string& judul, double persen, mesin::Color warna);
+    static void gaya_tombol(mesin::Button* b, float radius);
+    static void gaya_tombol_emas(mesin::Button* b, float margin_kiri = 0);
+    static mesin::Label* label_bar(mesin::ProgressBar* bar);
+    static void warnai_bar(mesin::ProgressBar* bar, mesin::Color warna);
+    static std::string ribuan(int64_t n);
+    static mesin::LineEdit* isian(mesin::Control* column, const std::string& label, bool tersembunyi = false);
+    static std::unique_ptr<mesin::GridContainer> kisi(int jumlah, int kolom, std::function<void(int)> aksi,
+                                                      std::vector<mesin::Button*>& daftar);
+    static void tandai(mesin::Button* b, bool dipilih);
+    static void pasang_gulir_sentuh(mesin::Control& root);
+
+    static constexpr const char* HINT_BELUM_ADA = "Not yet available on Android";
+};
+
+}  // namespace ui
