@@ -9,6 +9,10 @@
 
 #include "aset/qvassets.h"
 #include "aset/qvchar.h"
+#include "aset/qvefek.h"
+#include "aset/qvikon.h"
+#include "aset/qvikonlegenda.h"
+#include "aset/qvitem.h"
 #include "aset/qvmob.h"
 #include "aset/qvmobpack.h"
 #include "aset/qvpeta.h"
@@ -283,7 +287,7 @@ TEST_F(DataContoh, MapPackExpandsToTheWorldsCellsAndWarpsAreSound) {
 }
 
 TEST_F(DataContoh, EffectsTableReadsWithEveryFormAndTheWarpMark) {
-    // Effects have no reader in the client yet: the tool's own parse checks them.
+    // The layout itself, through the tool's own parse.
     auto efx = aset::QvAssets::read_dat(*dir / "efx.dat");
     const auto* tbl = efx.cari("effect.tbl");
     const auto* frm = efx.cari("effect.frm");
@@ -313,7 +317,7 @@ TEST_F(DataContoh, EffectsTableReadsWithEveryFormAndTheWarpMark) {
 }
 
 TEST_F(DataContoh, ItemsLegendMarksAndClassIcons) {
-    // Own reads: the icon readers are not in the tree yet.
+    // The layout itself, read directly.
     auto misc = aset::QvAssets::read_dat(*dir / "misc.dat");
     for (int s = 0; s < 7; ++s) {
         std::string n = "super";
@@ -347,6 +351,33 @@ TEST_F(DataContoh, ItemsLegendMarksAndClassIcons) {
     EXPECT_EQ(kelas.count, 6);
     EXPECT_FALSE(kelas.frame(0).kosong());
     EXPECT_EQ(aset::baca_palet(*bint2.cari("userlist.pal")).size(), 1u);
+}
+
+// The same files through the client's effect, item and icon readers.
+TEST_F(DataContoh, EffectItemAndIconReadersTakeTheFiles) {
+    aset::QvEfek efek(*dir);
+    ASSERT_TRUE(efek.siap());
+    EXPECT_EQ(efek.jumlah_efek(), data::JUMLAH_EFEK);
+    for (int n : {1, 7, 8, data::EFEK_WARP}) {
+        ASSERT_GT(efek.jumlah_langkah(n), 0) << n;
+        EXPECT_FALSE(efek.sprite(n, 0).kosong()) << n;
+    }
+    EXPECT_EQ(efek.jumlah_langkah(7), 4);
+    EXPECT_EQ(efek.jumlah_langkah(8), 6);
+    for (const auto& s : dunia->sihir) EXPECT_GE(efek.langkah_ikon(s.efek), 0) << s.nama;
+
+    aset::QvItem item(*dir);
+    ASSERT_TRUE(item.ok());
+    for (const auto& b : dunia->barang) {
+        EXPECT_TRUE(item.icon(b.nomor)) << b.nama;
+        EXPECT_TRUE(item.icon(aset::QvItem::BENDERA_TANAH + b.nomor)) << b.nama;  // on the ground
+    }
+    aset::QvIkonKelas kelas(*dir);
+    ASSERT_TRUE(kelas.siap());
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(kelas.texture(n)) << n;
+    aset::QvIkonLegenda legenda(*dir);
+    ASSERT_TRUE(legenda.siap());
+    for (int n = 0; n < 12; ++n) EXPECT_TRUE(legenda.texture(n)) << n;
 }
 
 TEST_F(DataContoh, SoundsDecodeAndMusicHasTracksAndAPlaylist) {
