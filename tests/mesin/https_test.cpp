@@ -18,6 +18,7 @@
 #include "mesin/files.h"
 #include "mesin/tasks.h"
 #include "support/tiny_http.h"
+#include "support/tls_server.h"
 
 using namespace mesin;
 
@@ -169,34 +170,20 @@ TEST(Https, CancelledRequestIsNeverDelivered) {
 // TLS: the certificate is checked against the system store, and a private
 // server is trusted only through the extra CA file.
 TEST(Https, CertificateIsVerifiedAndExtraCaFileIsTrusted) {
-    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
     auto dir = temp_dir() / "tls";
     std::filesystem::create_directories(dir);
-    std::string d = dir.string();
-    std::string make_cert = "cd '" + d +
-                            "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 1 "
-                            "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 >/dev/null 2>&1";
-    ASSERT_EQ(std::system(make_cert.c_str()), 0);
     {
         std::ofstream(dir / "hello.txt") << "over tls";
     }
-    int port = 20000 + (getpid() % 20000);
-    std::string serve = "cd '" + d + "' && (openssl s_server -accept 127.0.0.1:" + std::to_string(port) +
-                        " -cert cert.pem -key key.pem -WWW -quiet >/dev/null 2>&1 & echo $! > pid)";
-    ASSERT_EQ(std::system(serve.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello.txt";
-
+    uji::TlsServer srv(dir);
+    if (!srv.ok()) GTEST_SKIP() << "no openssl command";
     HttpRequest r;
-    r.set_ca_file("");  // keep the settings file out of these tests
     r.set_ca_file("");  // system store only: the test's own certificate is unknown there
-    ASSERT_EQ(r.get(url), HttpStart::Ok);
+    ASSERT_EQ(r.get(srv.url("/hello.txt")), HttpStart::Ok);
     auto untrusted = wait(r);
-    r.set_ca_file((dir / "cert.pem").string());
-    ASSERT_EQ(r.get(url), HttpStart::Ok);
+    r.set_ca_file(srv.ca_file());
+    ASSERT_EQ(r.get(srv.url("/hello.txt")), HttpStart::Ok);
     auto trusted = wait(r);
-
-    std::system(("kill $(cat '" + d + "/pid') 2>/dev/null").c_str());
     remove_tree(dir.parent_path());
     ASSERT_TRUE(untrusted);
     EXPECT_EQ(untrusted->result, HttpResult::TlsError);

@@ -21,6 +21,9 @@ struct Jawaban {
     int status = 200;
     std::string body;
     std::string headers;  // extra header lines, each ending in "\r\n"
+    // Above 0: announce this many bytes but send only the body, then close
+    // (a transfer cut half-way).
+    int64_t panjang_diumumkan = 0;
 };
 
 class TinyHttp {
@@ -80,8 +83,9 @@ private:
             _paths.push_back(path);
         }
         Jawaban j = _route(path);
-        std::string all = "HTTP/1.1 " + std::to_string(j.status) + " X\r\nContent-Length: " +
-                          std::to_string(j.body.size()) + "\r\nConnection: close\r\n" + j.headers + "\r\n" + j.body;
+        int64_t len = j.panjang_diumumkan > 0 ? j.panjang_diumumkan : (int64_t)j.body.size();
+        std::string all = "HTTP/1.1 " + std::to_string(j.status) + " X\r\nContent-Length: " + std::to_string(len) +
+                          "\r\nConnection: close\r\n" + j.headers + "\r\n" + j.body;
         size_t off = 0;
         while (off < all.size()) {
             ssize_t n = send(c, all.data() + off, all.size() - off, MSG_NOSIGNAL);

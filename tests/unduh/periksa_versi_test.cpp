@@ -29,8 +29,10 @@ struct Hasil {
     std::string log;
 };
 
-Hasil check(const std::string& own, const std::string& body, int status = 200, bool empty_url = false) {
+Hasil check(const std::string& own, const std::string& body, int status = 200, bool empty_url = false,
+            bool silent = false) {
     uji::TinyHttp srv([&](const std::string& path) {
+        if (silent) std::this_thread::sleep_for(std::chrono::milliseconds(6500));  // past the time-out
         return path == "/versi.json" ? uji::Jawaban{status, body, ""} : uji::Jawaban{404, "", ""};
     });
     PeriksaVersi p;
@@ -83,6 +85,10 @@ TEST(PeriksaVersi, EveryFailureGoesOn) {
     auto broken = check("1.0", "[\"not an object\"]");
     EXPECT_EQ(broken.lanjut, 1);
     EXPECT_EQ(broken.log, "[versi] versi.json rusak, lanjut\n");
+    auto late = check("1.0", R"({"minimal": "9"})", 200, false, true);
+    EXPECT_EQ(late.lanjut, 1);
+    EXPECT_FALSE(late.notice);
+    EXPECT_EQ(late.log, "[versi] versi.json tidak terbaca (hasil 10, kode 0), lanjut\n");
     auto none = check("1.0", "", 200, true);
     EXPECT_EQ(none.lanjut, 1);
     EXPECT_FALSE(none.notice);

@@ -11,7 +11,9 @@
 #include "mesin/digest.h"
 #include "mesin/files.h"
 #include "mesin/tasks.h"
+#include "mesin/settings.h"
 #include "support/tiny_http.h"
+#include "support/tls_server.h"
 
 using unduh::QvUnduh;
 
@@ -22,11 +24,13 @@ struct Server {
     std::mutex mu;
     std::map<std::string, std::string> files;  // path without the leading "/"
     std::string slow;                          // this file waits 300 ms before its answer
+    std::string cut;                           // this file is cut half-way
     uji::TinyHttp http{[this](const std::string& path) {
         std::string name = path.empty() ? "" : path.substr(1);
         std::string body;
         bool found = false;
         bool wait = false;
+        bool cut_here = false;
         {
             std::lock_guard<std::mutex> lock(mu);
             auto it = files.find(name);
@@ -35,9 +39,12 @@ struct Server {
                 found = true;
             }
             wait = name == slow;
+            cut_here = name == cut;
         }
         if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return found ? uji::Jawaban{200, body, ""} : uji::Jawaban{404, "", ""};
+        if (!found) return uji::Jawaban{404, "", ""};
+        if (cut_here) return uji::Jawaban{200, body.substr(0, body.size() / 2), "", (int64_t)body.size()};
+        return uji::Jawaban{200, body, ""};
     }};
     void set(const std::string& name, const std::string& body) {
         std::lock_guard<std::mutex> lock(mu);
@@ -175,4 +182,57 @@ TEST_F(QvUnduhTest, FailureTexts) {
     srv.set("manifest.json", "{\"berkas\": [" + entry("gone.dat", "zz") + "]}");
     EXPECT_EQ(run(u, srv.http.url()).gagal, std::vector<std::string>{"failed to download gone.dat (code 404)"});
     EXPECT_FALSE(QvUnduh::sudah_lengkap(dir));
+}
+
+TEST_F(QvUnduhTest, CutTransferKeepsTheOldManifestAndTheNextRunFetchesOnlyWhatIsMissing) {
+    std::string a = "alpha", b(200000, 'b'), c = "gamma";
+    srv.set("a.dat", a);
+    srv.set("manifest.json", "{\"berkas\": [" + entry("a.dat", a) + "]}");
+    QvUnduh u(dir);
+    ASSERT_EQ(run(u, srv.http.url()).selesai.size(), 1u);
+    std::string old_manifest = read("manifest.json");
+
+    srv.set("b.dat", b);
+    srv.set("c.dat", c);
+    srv.set("manifest.json",
+            "{\"berkas\": [" + entry("a.dat", a) + ", " + entry("b.dat", b) + ", " + entry("c.dat", c) + "]}");
+    srv.cut = "b.dat";
+    Hasil cut = run(u, srv.http.url());
+    ASSERT_EQ(cut.gagal, std::vector<std::string>{"failed to download b.dat (code 200)"});
+    EXPECT_EQ(read("manifest.json"), old_manifest);
+    EXPECT_NE(mesin::file_size(dir / "b.dat").value_or(0), b.size());
+
+    srv.cut.clear();
+    size_t before = srv.http.requested().size();
+    Hasil again = run(u, srv.http.url());
+    ASSERT_EQ(again.selesai.size(), 1u);
+    auto asked = srv.http.requested();
+    EXPECT_EQ(std::vector<std::string>(asked.begin() + (long)before, asked.end()),
+              (std::vector<std::string>{"/manifest.json", "/b.dat", "/c.dat"}));
+    EXPECT_EQ(read("b.dat"), b);
+}
+
+// Over real HTTPS: the private server's certificate is trusted only through
+// the "ca_file" setting.
+TEST_F(QvUnduhTest, HttpsWithTheCaFileSettingAndRefusedWithoutIt) {
+    auto served = dir.string() + "-server";
+    mesin::make_dirs(served);
+    std::string x = "data over tls";
+    mesin::write_file_atomic(std::filesystem::path(served) / "x.dat", x);
+    mesin::write_file_atomic(std::filesystem::path(served) / "manifest.json", "{\"berkas\": [" + entry("x.dat", x) + "]}");
+    uji::TlsServer tls(served);
+    if (!tls.ok()) GTEST_SKIP() << "no openssl command";
+
+    mesin::settings().erase("unduh", "ca_file");
+    QvUnduh u(dir);
+    Hasil refused = run(u, tls.url());
+    EXPECT_EQ(refused.gagal, std::vector<std::string>{"failed to download manifest.json (code 0)"});
+
+    mesin::settings().set("unduh", "ca_file", tls.ca_file());
+    Hasil ok = run(u, tls.url());
+    mesin::settings().erase("unduh", "ca_file");
+    mesin::remove_tree(served);
+    ASSERT_EQ(ok.selesai.size(), 1u) << (ok.gagal.empty() ? "" : ok.gagal[0]);
+    EXPECT_EQ(read("x.dat"), x);
+    EXPECT_TRUE(QvUnduh::sudah_lengkap(dir));
 }
