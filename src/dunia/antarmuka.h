@@ -1,0 +1,108 @@
+// What the world asks of the interface. The interface root implements this
+// class; the world and the scene root call it and never see a panel, so
+// nothing below the interface layer includes it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dunia/gambar_lapis.h"
+#include "mesin/geom.h"
+#include "protokol/rekaman.h"
+
+namespace aset {
+class QvChar;
+class QvEfek;
+class QvIkonKelas;
+class QvIkonLegenda;
+class QvItem;
+class QvMob;
+class QvSuara;
+}  // namespace aset
+
+namespace dunia {
+
+// The readers of one login, handed to the interface together.
+struct AsetAntarmuka {
+    aset::QvItem* ikon_barang = nullptr;
+    aset::QvMob* sprite_makhluk = nullptr;
+    aset::QvIkonKelas* ikon_kelas = nullptr;
+    aset::QvIkonLegenda* ikon_legenda = nullptr;
+    aset::QvChar* sprite_karakter = nullptr;
+    aset::QvEfek* efek = nullptr;
+};
+
+class Antarmuka {
+public:
+    virtual ~Antarmuka() = default;
+
+    // --- read by the world every frame ------------------------------------
+    // The on-screen movement control's pressed direction, 0 to 3, or -1.
+    virtual int arah_ditekan() const = 0;
+    // A text field holds the keyboard focus (the arrow keys then type).
+    virtual bool fokus_teks() const = 0;
+    // The player's choice for spell animations (settings).
+    virtual bool animasi_sihir() const = 0;
+
+    // --- the world's own state --------------------------------------------
+    virtual void set_status(const std::string& teks) = 0;
+    virtual void tambah_chat(const std::string& teks, mesin::Color warna) = 0;
+    // The own character's portrait: the interface blends the layers, cuts
+    // the square out and scales it to `sisi` pixels.
+    virtual void set_potret(const Potret& potret) = 0;
+    virtual void set_stats(const protokol::Stats& stats) = 0;
+    // An effect started on the own character, for the effect preview.
+    virtual void pratinjau_efek(int nomor, int detik) = 0;
+    // The selected target went away.
+    virtual void tutup_bar_sasaran() = 0;
+
+    // --- login glue and session -------------------------------------------
+    virtual void masuk_dunia(const std::string& nama) = 0;
+    virtual void gagal(const std::string& teks) = 0;
+    virtual void putus_koneksi() = 0;
+    virtual void tutup_semua() = 0;
+    virtual void bersihkan_sesi() = 0;
+    virtual void pesan_akun(const std::string& teks) = 0;
+    // The game server's address as "host:port" (development builds may set it).
+    virtual std::string server_bawaan() const = 0;
+    // The data folder the interface knows, empty when none yet.
+    virtual std::string folder_aset() const = 0;
+    // The system back request and Escape close the topmost layer.
+    virtual void tutup_lapis_teratas() = 0;
+    virtual void pakai_sprite_karakter(aset::QvChar* karakter) = 0;
+    virtual void pakai_aset(const AsetAntarmuka& aset) = 0;
+    virtual void pakai_suara(aset::QvSuara* suara) = 0;
+    // Scripted start-up: start the data download (empty: the current address),
+    // open a panel by name.
+    virtual void uji_unduh(const std::string& url) = 0;
+    virtual void buka_panel(const std::string& nama) = 0;
+
+    // --- records the client events carry to the panels ---------------------
+    virtual void set_kelas(const std::string& nama) = 0;
+    virtual void isi_status_karakter(const protokol::StatusPenuh& status) = 0;
+    virtual void set_barang(int slot, const std::optional<protokol::InfoBarang>& barang) = 0;
+    virtual void set_sihir(int slot, const std::optional<protokol::InfoSihir>& sihir) = 0;
+    virtual void set_aether(int slot, int64_t detik) = 0;
+    virtual void set_durasi(const std::string& nama, int64_t detik) = 0;
+    virtual void set_daftar_pemain(const std::vector<protokol::EntriPemain>& daftar) = 0;
+    virtual void set_grup(const std::vector<protokol::AnggotaGrup>& anggota) = 0;
+    virtual void update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) = 0;
+    // The profile of a clicked player with its body picture (empty when
+    // nothing could be drawn).
+    virtual void buka_info_pemain(const protokol::InfoPemain& info, const GambarLapis& gambar) = 0;
+    virtual void terima_dialog(const protokol::InfoDialog& dialog) = 0;
+    virtual void isi_papan(const protokol::InfoPapan& papan) = 0;
+    virtual void buka_popup(const std::string& teks, int lebar, int tinggi) = 0;
+    virtual void tampilkan_minitext(const std::string& teks) = 0;
+    virtual void tampilkan_teks_layar(const std::string& teks) = 0;
+    virtual void buka_tukar(const std::string& nama, int level, bool pemrakarsa) = 0;
+    virtual void tambah_baris_tukar(int sisi, const std::string& teks, int ikon, int warna) = 0;
+    virtual void set_emas_tukar(int sisi, int64_t jumlah) = 0;
+    virtual void tanya_jumlah_tukar(int slot) = 0;
+    virtual void pesan_tukar(const std::string& teks) = 0;
+    virtual void tutup_tukar() = 0;
+};
+
+}  // namespace dunia
