@@ -6,6 +6,8 @@
 #include "mesin/app.h"
 #include "mesin/canvas.h"
 #include "mesin/font.h"
+#include "mesin/input.h"
+#include "sesi/adegan.h"
 #include "sesi/tangkapan.h"
 #include "sesi/unduh_langsung.h"
 
@@ -19,6 +21,8 @@ void usage() {
         "  --shots N     number of screenshots, 0.09 s apart (default 1)\n"
         "  --unduh URL   update the data folder from the data server at URL\n"
         "  --paksa-unduh update the data folder from the current data address\n"
+        "  --login NAME PASS DIR [SERVER]  log in at once (SERVER: host:port)\n"
+        "  --autowalk D  walk in direction D (0 up, 1 right, 2 down, 3 left) every frame\n"
         "  --help        this text");
 }
 
@@ -37,8 +41,24 @@ int main(int argc, char** argv) {
     config.args = args;
     mesin::App app(config);
     if (!app.ok()) return 1;
-    app.set_keep_screen_on(true);
-    app.set_clear_color(mesin::colors::black);
+
+    sesi::Adegan adegan;
+    dunia::Dunia& world = adegan.world();
+    app.input.connect([&](const mesin::InputEvent& e) {
+        if (e.type != mesin::InputType::Key) return;
+        switch (e.keycode) {
+            case mesin::key::UP: world.tombol.atas = e.pressed; break;
+            case mesin::key::RIGHT: world.tombol.kanan = e.pressed; break;
+            case mesin::key::DOWN: world.tombol.bawah = e.pressed; break;
+            case mesin::key::LEFT: world.tombol.kiri = e.pressed; break;
+            default: break;
+        }
+        world.tombol.ctrl = (e.mods & mesin::keymod::CTRL) != 0;
+    });
+    app.frame.connect([&](double dt) {
+        world.ukuran_layar = app.logical_size();
+        adegan.frame(dt);
+    });
 
     auto title = mesin::Font::interface_font(64);
     auto small = mesin::Font::interface_font(20);
@@ -51,12 +71,17 @@ int main(int argc, char** argv) {
                         3, mesin::Color(0.2f, 0.1f, 0, 1));
         }
         if (small) {
-            const char* line = "Starting...";
+            // The status line, else the last failure shown at the login panel.
+            const sesi::AntarmukaDasar& ui = adegan.ui();
+            std::string line = "Starting...";
+            if (!ui.status.empty()) line = ui.status;
+            else if (!ui.kegagalan.empty()) line = ui.kegagalan.back();
             mesin::Vec2 t = small->measure(line);
             c.draw_text(*small, line, {(size.x - t.x) * 0.5f, size.y * 0.5f + 16}, mesin::Color(0.8f, 0.8f, 0.85f));
         }
     });
 
+    adegan.mulai(app.user_args(), &app);
     sesi::UnduhLangsung unduh(app, app.user_args());
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
     return app.run();

@@ -1,0 +1,310 @@
+#include "sesi/adegan.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "aset/qvassets.h"
+#include "aset/qvchar.h"
+#include "aset/qvefek.h"
+#include "aset/qvikon.h"
+#include "aset/qvikonlegenda.h"
+#include "aset/qvitem.h"
+#include "aset/qvmob.h"
+#include "aset/qvpeta.h"
+#include "aset/qvsuara.h"
+#include "aset/qvtunggangan.h"
+#include "mesin/app.h"
+#include "mesin/log.h"
+#include "mesin/timers.h"
+
+namespace sesi {
+
+namespace {
+
+template <typename Sig, typename Fn>
+std::function<void()> sambung(Sig& sig, Fn fn) {
+    const mesin::ConnectionId id = sig.connect(std::move(fn));
+    return [&sig, id] { sig.disconnect(id); };
+}
+
+bool diawali(const std::string& s, std::string_view awal) { return s.compare(0, awal.size(), awal) == 0; }
+
+// "host:port" into the client; without a ":" (or with a port that is not a
+// number) the client keeps its port.
+void pakai_server(protokol::QvClient& c, const std::string& server) {
+    const size_t titik = server.rfind(':');
+    if (titik == std::string::npos) {
+        c.host = server;
+        return;
+    }
+    c.host = server.substr(0, titik);
+    int port = 0;
+    const char* awal = server.data() + titik + 1;
+    const char* akhir = server.data() + server.size();
+    auto [p, ec] = std::from_chars(awal, akhir, port);
+    if (ec == std::errc() && p == akhir && port > 0 && port < 65536) c.port = port;
+}
+
+const mesin::Color WARNA_TUKAR{0.7f, 1.0f, 0.8f};
+
+}  // namespace
+
+std::string teks_status(const std::string& baris) {
+    for (const PesanLayar& p : PESAN_LAYAR) {
+        if (diawali(baris, p.awal)) return p.layar;
+    }
+    return baris;
+}
+
+Adegan::Adegan() : _dunia(_client, _ui) {}
+
+Adegan::~Adegan() {
+    *_hidup = false;
+    for (auto& putus : _putus) putus();
+}
+
+void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
+    // 1. The back request closes the interface's topmost layer instead of quitting.
+    // 2. The screen stays on; the clear colour is black.
+    if (app) {
+        app->set_back_quits(false);
+        _putus.push_back(sambung(app->back_requested, [this] { _ui.tutup_lapis_teratas(); }));
+        app->set_keep_screen_on(true);
+        app->set_clear_color(mesin::colors::black);
+    }
+    // 6. The client.
+    _siapkan_klien();
+    // 8. The registration preview's sprites when the interface knows a data folder.
+    if (!_ui.folder_aset().empty()) _siapkan_sprite(_ui.folder_aset());
+    // 9. The command-line options: "--autowalk", then "--login".
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--autowalk" && i + 1 < args.size()) {
+            int d = -1;
+            const std::string& a = args[i + 1];
+            auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), d);
+            if (ec == std::errc() && p == a.data() + a.size()) _dunia.set_autowalk(d);
+        }
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--login" && i + 3 < args.size()) {
+            const bool ada_server = i + 4 < args.size() && !diawali(args[i + 4], "--");
+            _mulai(args[i + 1], args[i + 2], args[i + 3], ada_server ? args[i + 4] : SERVER_BAWAAN);
+            break;
+        }
+    }
+}
+
+void Adegan::frame(double dt) {
+    _client.poll();
+    _dunia.frame(dt);
+}
+
+void Adegan::_siapkan_sprite(const std::string& folder) {
+    data_dir = folder;
+    _karakter_pratinjau = std::make_unique<aset::QvChar>(folder);
+    _ui.pakai_sprite_karakter(_karakter_pratinjau.get());
+}
+
+void Adegan::_siapkan_klien() {
+    if (_klien_siap) return;
+    _klien_siap = true;
+    pakai_server(_client, _ui.server_bawaan());
+    _dunia.sambung_klien();
+
+    // The client's events handled by the scene root; the world connects its own.
+    protokol::QvClient& c = _client;
+    dunia::Antarmuka& ui = _ui;
+    std::function<void()> tabel[] = {
+        sambung(c.log_line, [this](const std::string& s) { _on_log(s); }),
+        sambung(c.entered_world, [this] { _on_masuk_dunia(); }),
+        sambung(c.kelas, [&ui](const std::string& n) { ui.set_kelas(n); }),
+        sambung(c.info_pemain, [this, &ui](const protokol::InfoPemain& info) {
+            ui.buka_info_pemain(info, _dunia._gambar_badan(info.id));
+        }),
+        sambung(c.grup_daftar, [&ui](const std::vector<protokol::AnggotaGrup>& a) { ui.set_grup(a); }),
+        sambung(c.grup_update, [&ui](uint32_t id, const std::string& t, int64_t hp, int64_t mp) {
+            ui.update_grup(id, t, hp, mp);
+        }),
+        sambung(c.daftar_pemain, [&ui](const std::vector<protokol::EntriPemain>& d) { ui.set_daftar_pemain(d); }),
+        sambung(c.status_penuh, [&ui](const protokol::StatusPenuh& s) { ui.isi_status_karakter(s); }),
+        sambung(c.popup, [&ui](const std::string& t, int w, int h) { ui.buka_popup(t, w, h); }),
+        sambung(c.minitext, [&ui](const std::string& t) {
+            mesin::log_line(mesin::strf("[server] %s", t.c_str()));
+            ui.tampilkan_minitext(t);
+        }),
+        sambung(c.teks_layar, [&ui](const std::string& t) { ui.tampilkan_teks_layar(t); }),
+        sambung(c.papan, [&ui](const protokol::InfoPapan& p) { ui.isi_papan(p); }),
+        sambung(c.item_slot, [&ui](int slot, const std::optional<protokol::InfoBarang>& b) {
+            mesin::log_line(mesin::strf("[tas] slot %d: %s", slot, b ? b->nama.c_str() : "kosong"));
+            ui.set_barang(slot, b);
+        }),
+        sambung(c.spell_slot, [&ui](int slot, const std::optional<protokol::InfoSihir>& s) {
+            std::string isi = s ? mesin::strf("%s (jenis %d)", s->nama.c_str(), s->jenis) : std::string("dihapus");
+            mesin::log_line(mesin::strf("[sihir] slot %d: %s", slot, isi.c_str()));
+            ui.set_sihir(slot, s);
+        }),
+        sambung(c.dialog, [&ui](const protokol::InfoDialog& d) {
+            mesin::log_line(mesin::strf("[dialog] npc %u bentuk %s pilihan %d: %s", d.npc,
+                                        d.bentuk.empty() ? "?" : d.bentuk.c_str(), (int)d.menu.size(),
+                                        d.teks.c_str()));
+            ui.terima_dialog(d);
+        }),
+        sambung(c.akun_pesan, [&ui](const std::string& t) { ui.pesan_akun(t); }),
+        sambung(c.suara, [this](int nomor, int volume) {
+            mesin::log_line(mesin::strf("[suara] #%d volume %d", nomor, volume));
+            if (_suara) _suara->mainkan(nomor, volume);
+        }),
+        sambung(c.musik, [this](int nomor) {
+            mesin::log_line(mesin::strf("[musik] #%d", nomor));
+            if (_suara) _suara->musik(nomor);
+        }),
+        sambung(c.terputus, [this] { _on_terputus(); }),
+        sambung(c.tukar_mulai, [this, &ui](uint32_t id, const std::string& nama, int level) {
+            _tukar_lawan = id;
+            mesin::log_line(mesin::strf("[tukar] mulai dengan %s (Lv %d), kita pemrakarsa: %s", nama.c_str(), level,
+                                        _tukar_pemrakarsa ? "ya" : "tidak"));
+            ui.buka_tukar(nama, level, _tukar_pemrakarsa);
+        }),
+        sambung(c.tukar_barang, [&ui](int sisi, int, int ikon, int warna, const std::string& t) {
+            ui.tambah_baris_tukar(sisi, t, ikon, warna);
+        }),
+        sambung(c.tukar_emas, [&ui](int sisi, int64_t jumlah) { ui.set_emas_tukar(sisi, jumlah); }),
+        sambung(c.tukar_tanya_jumlah, [&ui](int slot) { ui.tanya_jumlah_tukar(slot); }),
+        sambung(c.tukar_pesan, [this, &ui](const std::string& t, int jenis, int extra) {
+            mesin::log_line(mesin::strf("[tukar] pesan jenis %d extra %d: %s", jenis, extra, t.c_str()));
+            ui.pesan_tukar(t);
+            ui.tambah_chat(t, WARNA_TUKAR);
+            if (jenis == 4 || (jenis == 5 && extra == 0)) {
+                _tukar_lawan = 0;
+                _tukar_pemrakarsa = false;
+                ui.tutup_tukar();
+            }
+        }),
+        sambung(c.durasi, [&ui](const std::string& n, int64_t detik) { ui.set_durasi(n, detik); }),
+        sambung(c.aether, [&ui](int slot, int64_t detik) { ui.set_aether(slot, detik); }),
+    };
+    for (auto& baris : tabel) _putus.push_back(std::move(baris));
+}
+
+void Adegan::_on_masuk_dunia() {
+    _di_dunia_sesi = true;
+    _coba_masuk = 0;
+    _ui.masuk_dunia(char_name);
+    _client.send_daftar_pemain();
+}
+
+void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std::string& folder,
+                    const std::string& server) {
+    // 1. Forget the class level and the server's option word.
+    _dunia.lupakan_level_dan_setting();
+    // 2. The new session.
+    data_dir = folder;
+    char_name = nama;
+    _sandi = sandi;
+    _di_dunia_sesi = false;
+    _coba_masuk = 0;
+    ++_nomor_sesi;
+
+    // 3. The readers of this login, in order; the old ones go once nobody
+    // points at them any more.
+    auto tile = std::make_unique<aset::QvAssets>(folder);
+    std::unique_ptr<aset::QvPeta> paket;
+    if (auto p = aset::QvPeta::muat(folder)) paket = std::make_unique<aset::QvPeta>(std::move(*p));
+    auto karakter = std::make_unique<aset::QvChar>(folder);
+    auto makhluk = std::make_unique<aset::QvMob>(folder);
+    auto tunggangan = std::make_unique<aset::QvTunggangan>(folder);
+    auto ikon_barang = std::make_unique<aset::QvItem>(folder);
+    auto ikon_kelas = std::make_unique<aset::QvIkonKelas>(folder);
+    auto ikon_legenda = std::make_unique<aset::QvIkonLegenda>(folder);
+    auto efek = std::make_unique<aset::QvEfek>(folder);
+    if (efek->siap()) mesin::log_line("[aset] sprite efek sihir siap");
+    auto waktu_efek = std::make_unique<dunia::WaktuEfekQv>(*efek);
+
+    _dunia.set_aset(tile.get(), paket.get(), karakter.get(), waktu_efek.get());
+    // 4. The interface's share of them.
+    dunia::AsetAntarmuka a;
+    a.ikon_barang = ikon_barang.get();
+    a.sprite_makhluk = makhluk.get();
+    a.ikon_kelas = ikon_kelas.get();
+    a.ikon_legenda = ikon_legenda.get();
+    a.sprite_karakter = karakter.get();
+    a.efek = efek.get();
+    _ui.pakai_aset(a);
+
+    _tile = std::move(tile);
+    _paket = std::move(paket);
+    _karakter = std::move(karakter);
+    _makhluk = std::move(makhluk);
+    _tunggangan = std::move(tunggangan);
+    _ikon_barang = std::move(ikon_barang);
+    _ikon_kelas = std::move(ikon_kelas);
+    _ikon_legenda = std::move(ikon_legenda);
+    _waktu_efek = std::move(waktu_efek);
+    _efek = std::move(efek);
+
+    // 5. The sound player: made once, prepared on each login's folder.
+    if (!_suara) _suara = std::make_unique<aset::QvSuara>();
+    _suara->siapkan(folder);
+    _ui.pakai_suara(_suara.get());
+
+    // 6. The login request.
+    _siapkan_klien();
+    pakai_server(_client, server);
+    _client.connect_to_server(nama, sandi);
+}
+
+void Adegan::_on_log(const std::string& teks) {
+    mesin::log_line("[net] " + teks);
+    _ui.set_status(teks_status(teks));
+    if (diawali(teks, "failed to connect")) {
+        _ui.gagal("Cannot connect to the server.");
+    } else if (diawali(teks, "login failed") || diawali(teks, "server requested a patch")) {
+        _ui.gagal(teks);
+    }
+}
+
+void Adegan::_on_terputus() {
+    mesin::log_line("[net] sambungan terputus");
+    if (!_di_dunia_sesi && !_sandi.empty() && _coba_masuk < COBA_MASUK_MAKS) {
+        ++_coba_masuk;
+        mesin::log_line(mesin::strf("[net] putus sebelum masuk dunia, coba lagi %d/%d", _coba_masuk,
+                                    COBA_MASUK_MAKS));
+        _ui.set_status("Waiting for the server to close the previous session...");
+        const int nomor = _nomor_sesi;
+        std::weak_ptr<bool> hidup = _hidup;
+        mesin::Timers::main().after(JEDA_COBA_MASUK, [this, hidup, nomor] {
+            if (hidup.expired() || _nomor_sesi != nomor || _di_dunia_sesi) return;
+            _client.connect_to_server(char_name, _sandi);
+        });
+        return;
+    }
+    _akhiri_sesi("Disconnected from the server.");
+    _ui.putus_koneksi();
+}
+
+void Adegan::_keluar_ke_login() { _akhiri_sesi("You have logged out."); }
+
+void Adegan::_akhiri_sesi(const std::string& pesan) {
+    // 1. Pending retries die with the session number.
+    _di_dunia_sesi = false;
+    ++_nomor_sesi;
+    // 2. The connection and the sounds.
+    _client.putuskan();
+    if (_suara) _suara->hentikan();
+    // 3. Auto-hunt off.
+    _dunia.buru_aktif = false;
+    // 4. No trade.
+    _tukar_lawan = 0;
+    _tukar_pemrakarsa = false;
+    // 5. The session's world state.
+    _dunia.kosongkan_sesi();
+    // 6. The interface back to the login panel.
+    _dunia._gambar_ulang();
+    _ui.tutup_semua();
+    _ui.bersihkan_sesi();
+    _ui.set_status("");
+    _ui.gagal(pesan);
+}
+
+}  // namespace sesi

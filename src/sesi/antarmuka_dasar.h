@@ -1,0 +1,117 @@
+// The smallest interface the world can run against: it keeps every value it
+// is given in public fields (the status line, chat lines, failures, the
+// records of the panels) and draws nothing. The scene root uses it until
+// the real interface root takes its place; tests read its fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dunia/antarmuka.h"
+
+namespace sesi {
+
+class AntarmukaDasar : public dunia::Antarmuka {
+public:
+    // What the world reads each frame.
+    int arah = -1;
+    bool fokus = false;
+    bool animasi = true;
+    // What the login glue reads.
+    std::string server = "127.0.0.1:2000";
+    std::string folder;
+
+    // What the world and the scene root gave it.
+    std::string status;
+    std::vector<std::pair<std::string, mesin::Color>> chat;
+    std::optional<dunia::Potret> potret;
+    std::optional<protokol::Stats> stats;
+    std::vector<std::pair<int, int>> efek_pratinjau;
+    int bar_sasaran_ditutup = 0;
+    std::vector<std::string> masuk;       // names given to masuk_dunia
+    std::vector<std::string> kegagalan;   // texts given to gagal
+    int putus = 0;
+    int semua_ditutup = 0;
+    int sesi_dibersihkan = 0;
+    std::vector<std::string> pesan_akun_;
+    int lapis_ditutup = 0;
+    aset::QvChar* sprite_karakter = nullptr;
+    dunia::AsetAntarmuka aset;
+    aset::QvSuara* suara = nullptr;
+    std::vector<std::string> unduhan;
+    std::vector<std::string> panel;
+    std::string kelas;
+    std::optional<protokol::StatusPenuh> status_karakter;
+    std::vector<std::pair<int, std::optional<protokol::InfoBarang>>> barang;
+    std::vector<std::pair<int, std::optional<protokol::InfoSihir>>> sihir;
+    std::vector<std::pair<int, int64_t>> aether;
+    std::vector<std::pair<std::string, int64_t>> durasi;
+    std::vector<protokol::EntriPemain> daftar_pemain;
+    std::vector<protokol::AnggotaGrup> grup;
+    std::vector<std::pair<uint32_t, std::string>> grup_update;
+    std::vector<protokol::InfoPemain> info_pemain;
+    std::vector<protokol::InfoDialog> dialog;
+    std::vector<protokol::InfoPapan> papan;
+    std::vector<std::string> popup;
+    std::vector<std::string> minitext;
+    std::vector<std::string> teks_layar;
+    std::optional<std::string> tukar_dengan;  // partner name while the trade panel is open
+    std::vector<std::string> baris_tukar;
+    std::vector<std::pair<int, int64_t>> emas_tukar;
+    std::vector<int> jumlah_tukar_ditanya;
+    std::vector<std::string> pesan_tukar_;
+    int tukar_ditutup = 0;
+
+    int arah_ditekan() const override { return arah; }
+    bool fokus_teks() const override { return fokus; }
+    bool animasi_sihir() const override { return animasi; }
+
+    void set_status(const std::string& teks) override { status = teks; }
+    void tambah_chat(const std::string& teks, mesin::Color warna) override { chat.emplace_back(teks, warna); }
+    void set_potret(const dunia::Potret& p) override { potret = p; }
+    void set_stats(const protokol::Stats& s) override { stats = s; }
+    void pratinjau_efek(int nomor, int detik) override { efek_pratinjau.emplace_back(nomor, detik); }
+    void tutup_bar_sasaran() override { ++bar_sasaran_ditutup; }
+
+    void masuk_dunia(const std::string& nama) override { masuk.push_back(nama); }
+    void gagal(const std::string& teks) override { kegagalan.push_back(teks); }
+    void putus_koneksi() override { ++putus; }
+    void tutup_semua() override;
+    void bersihkan_sesi() override { ++sesi_dibersihkan; }
+    void pesan_akun(const std::string& teks) override { pesan_akun_.push_back(teks); }
+    std::string server_bawaan() const override { return server; }
+    std::string folder_aset() const override { return folder; }
+    void tutup_lapis_teratas() override { ++lapis_ditutup; }
+    void pakai_sprite_karakter(aset::QvChar* k) override { sprite_karakter = k; }
+    void pakai_aset(const dunia::AsetAntarmuka& a) override { aset = a; }
+    void pakai_suara(aset::QvSuara* s) override { suara = s; }
+    void uji_unduh(const std::string& url) override { unduhan.push_back(url); }
+    void buka_panel(const std::string& nama) override { panel.push_back(nama); }
+
+    void set_kelas(const std::string& nama) override { kelas = nama; }
+    void isi_status_karakter(const protokol::StatusPenuh& s) override { status_karakter = s; }
+    void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override { barang.emplace_back(slot, b); }
+    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override { sihir.emplace_back(slot, s); }
+    void set_aether(int slot, int64_t detik) override { aether.emplace_back(slot, detik); }
+    void set_durasi(const std::string& nama, int64_t detik) override { durasi.emplace_back(nama, detik); }
+    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { daftar_pemain = d; }
+    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { grup = a; }
+    void update_grup(uint32_t id, const std::string& teks, int64_t, int64_t) override { grup_update.emplace_back(id, teks); }
+    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override { info_pemain.push_back(info); }
+    void terima_dialog(const protokol::InfoDialog& d) override { dialog.push_back(d); }
+    void isi_papan(const protokol::InfoPapan& p) override { papan.push_back(p); }
+    void buka_popup(const std::string& teks, int, int) override { popup.push_back(teks); }
+    void tampilkan_minitext(const std::string& teks) override { minitext.push_back(teks); }
+    void tampilkan_teks_layar(const std::string& teks) override { teks_layar.push_back(teks); }
+    void buka_tukar(const std::string& nama, int, bool) override { tukar_dengan = nama; }
+    void tambah_baris_tukar(int, const std::string& teks, int, int) override { baris_tukar.push_back(teks); }
+    void set_emas_tukar(int sisi, int64_t jumlah) override { emas_tukar.emplace_back(sisi, jumlah); }
+    void tanya_jumlah_tukar(int slot) override { jumlah_tukar_ditanya.push_back(slot); }
+    void pesan_tukar(const std::string& teks) override { pesan_tukar_.push_back(teks); }
+    void tutup_tukar() override;
+};
+
+}  // namespace sesi

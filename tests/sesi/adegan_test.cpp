@@ -1,0 +1,406 @@
+// The scene root against a login server and a map server played over real
+// loopback sockets, with the clock under the test's control.
+#include "sesi/adegan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mesin/clock.h"
+#include "mesin/log.h"
+#include "mesin/tcp_stream.h"
+#include "mesin/timers.h"
+#include "protokol/qvproto.h"
+
+using mesin::TcpListener;
+using mesin::TcpStream;
+using protokol::Asal;
+using protokol::Bytes;
+using protokol::QvKunci;
+using protokol::QvProto;
+
+namespace {
+
+const QvKunci K = QvKunci::bawaan();
+const char* SANDI = "Sandi-Rahasia-77";
+
+Bytes ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+// Standard output captured for the life of the object (released even when
+// an assertion returns early, so the test's own report is not swallowed).
+struct TangkapStdout {
+    bool aktif = true;
+    TangkapStdout() { testing::internal::CaptureStdout(); }
+    ~TangkapStdout() {
+        if (aktif) testing::internal::GetCapturedStdout();
+    }
+    std::string ambil() {
+        aktif = false;
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+struct Frame {
+    int op;
+    Bytes data;
+};
+
+// One end played by the test: accepts connections one at a time (counting
+// them) and reads the client's frames.
+struct Server {
+    TcpListener listener;
+    std::unique_ptr<TcpStream> peer;
+    Bytes buf;
+    Bytes table;
+    int diterima = 0;
+
+    void pump() {
+        if (!peer) {
+            peer = listener.accept();
+            if (peer) ++diterima;
+        }
+        if (!peer) return;
+        peer->poll();
+        peer->read_available(buf);
+    }
+    std::vector<Frame> take() {
+        auto h = QvProto::split_packets(buf);
+        buf = h.rest;
+        std::vector<Frame> out;
+        for (Bytes& f : h.packets) {
+            int op = f[3];
+            if (op == 0 || op == 16) {
+                out.push_back({op, Bytes(f.begin() + 4, f.end())});
+            } else {
+                Bytes d = QvProto::decrypt_dari(Asal::KLIEN, f, table, K);
+                out.push_back({op, Bytes(d.begin() + 5, d.end() - 3)});
+            }
+        }
+        return out;
+    }
+    void send(const Bytes& f) { ASSERT_TRUE(peer && peer->write(f)); }
+    void send_enc(int op, const Bytes& data) { send(QvProto::build_dari(Asal::SERVER, op, 0, data, table, K, {5, 6, 7})); }
+    void drop() {
+        peer.reset();
+        buf.clear();
+    }
+};
+
+class AdeganLoopback : public testing::Test {
+protected:
+    void SetUp() override {
+        mesin::Clock::set_manual(true);
+        mesin::Timers::main().clear();
+        ASSERT_TRUE(login.listener.listen(0));
+        ASSERT_TRUE(peta.listener.listen(0));
+        server = "127.0.0.1:" + std::to_string(login.listener.port());
+        folder = testing::TempDir() + "adegan_tanpa_data";
+    }
+    void TearDown() override {
+        mesin::Timers::main().clear();
+        mesin::Clock::set_manual(false);
+    }
+
+    // Frames of the scene and both servers until cond holds (five seconds at most).
+    bool run_until(const std::function<bool()>& cond) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            langkah();
+        }
+        return true;
+    }
+    void langkah() {
+        a.frame(0.016);
+        login.pump();
+        peta.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A few frames in which nothing is expected to happen.
+    void diam(int n = 30) {
+        for (int i = 0; i < n; ++i) langkah();
+    }
+    // Moves the controlled clock and runs the timers that became due.
+    void maju(double detik) {
+        mesin::Clock::advance(detik);
+        mesin::Timers::main().run_due(mesin::Clock::usec());
+    }
+    // The version frame, the greeting, then the login request of the client.
+    Frame sapa() {
+        std::vector<Frame> got;
+        auto ambil = [&](size_t n) {
+            return run_until([&] {
+                for (Frame& f : login.take()) got.push_back(std::move(f));
+                return got.size() >= n;
+            });
+        };
+        EXPECT_TRUE(ambil(1));
+        if (got.empty()) return {};
+        EXPECT_EQ(got[0].op, 0);
+        login.send(QvProto::build_plain(126, {}));
+        EXPECT_TRUE(ambil(2));
+        return got.size() > 1 ? got[1] : Frame{};
+    }
+
+    sesi::Adegan a;
+    Server login;
+    Server peta;
+    std::string server;
+    std::string folder;
+};
+
+Bytes creds(std::string_view n, std::string_view p) {
+    Bytes d{(uint8_t)n.size()};
+    Bytes x = ascii(n), y = ascii(p);
+    d.insert(d.end(), x.begin(), x.end());
+    d.push_back((uint8_t)p.size());
+    d.insert(d.end(), y.begin(), y.end());
+    return d;
+}
+
+}  // namespace
+
+TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
+    TangkapStdout tangkap;
+    a.mulai({"--login", "Rahmat", SANDI, folder, server, "--autowalk", "2"}, nullptr);
+    EXPECT_EQ(a.world().autowalk(), 2);
+    EXPECT_EQ(a.data_dir, folder);
+    EXPECT_EQ(a.char_name, "Rahmat");
+    EXPECT_NE(a.ui().aset.efek, nullptr);
+    EXPECT_NE(a.ui().suara, nullptr);
+
+    Frame r = sapa();
+    EXPECT_EQ(r.op, 3);
+    EXPECT_EQ(r.data, creds("Rahmat", SANDI));
+
+    // Redirect to the map server, map info and first position: in the world.
+    int mp = peta.listener.port();
+    Bytes d{1, 0, 0, 127, (uint8_t)(mp >> 8), (uint8_t)mp, 0, 0, 2, 'K', 'Y', 6};
+    Bytes nm = ascii("Rahmat");
+    d.insert(d.end(), nm.begin(), nm.end());
+    d.insert(d.end(), {1, 2, 3, 4});
+    login.send(QvProto::build_plain(3, d));
+    ASSERT_TRUE(run_until([&] { return peta.diterima == 1; }));
+    EXPECT_EQ(a.ui().status, "Entering map...");
+    peta.table = QvProto::enc_table(std::string_view("Rahmat"));
+    peta.send_enc(21, {0, 9, 0, 17, 0, 19, 0, 0, 1, 'A'});
+    peta.send_enc(4, {0, 2, 0, 3});
+    ASSERT_TRUE(run_until([&] { return a.di_dunia(); }));
+    EXPECT_EQ(a.ui().masuk, std::vector<std::string>{"Rahmat"});
+    // The player list is asked for on entry (after the map login and the map's own requests).
+    std::vector<int> ops;
+    EXPECT_TRUE(run_until([&] {
+        for (Frame& f : peta.take()) ops.push_back(f.op);
+        return std::find(ops.begin(), ops.end(), 24) != ops.end();
+    }));
+    std::string out = tangkap.ambil();
+    EXPECT_NE(out.find("[net] entering map server 127.0.0.1:"), std::string::npos) << out;
+    EXPECT_EQ(out.find(SANDI), std::string::npos) << out;
+}
+
+TEST_F(AdeganLoopback, MissingLoginArgumentsAreIgnored) {
+    a.mulai({"--login", "Rahmat", SANDI}, nullptr);
+    diam();
+    EXPECT_EQ(login.diterima, 0);
+    EXPECT_EQ(a.nomor_sesi(), 0);
+    EXPECT_TRUE(a.char_name.empty());
+}
+
+TEST_F(AdeganLoopback, ConnectionLostBeforeTheWorldRetriesThreeTimesThenFails) {
+    TangkapStdout tangkap;
+    a.mulai({"--login", "Rahmat", SANDI, folder, server}, nullptr);
+    for (int coba = 1; coba <= sesi::COBA_MASUK_MAKS; ++coba) {
+        ASSERT_EQ(sapa().data, creds("Rahmat", SANDI)) << coba;
+        login.drop();
+        ASSERT_TRUE(run_until([&] { return a.coba_masuk() == coba; })) << coba;
+        EXPECT_EQ(a.ui().status, "Waiting for the server to close the previous session...");
+        // Nothing before the wait is over.
+        maju(sesi::JEDA_COBA_MASUK - 0.1);
+        diam();
+        EXPECT_EQ(login.diterima, coba);
+        maju(0.1);
+        ASSERT_TRUE(run_until([&] { return login.diterima == coba + 1; })) << coba;
+    }
+    EXPECT_TRUE(a.ui().kegagalan.empty());
+    ASSERT_EQ(sapa().data, creds("Rahmat", SANDI));
+    login.drop();
+    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
+    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Disconnected from the server."});
+    EXPECT_EQ(a.ui().putus, 1);
+    EXPECT_EQ(a.ui().status, "");
+    maju(10);
+    diam();
+    EXPECT_EQ(login.diterima, sesi::COBA_MASUK_MAKS + 1);
+
+    std::string out = tangkap.ambil();
+    EXPECT_NE(out.find("[net] putus sebelum masuk dunia, coba lagi 1/3\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[net] putus sebelum masuk dunia, coba lagi 3/3\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("coba lagi 4/3"), std::string::npos) << out;
+    EXPECT_EQ(out.find(SANDI), std::string::npos) << out;
+}
+
+TEST_F(AdeganLoopback, LogoutOrANewLoginCancelsAPendingRetry) {
+    for (bool keluar : {true, false}) {
+        SCOPED_TRACE(keluar ? "logout" : "new login");
+        login.diterima = 0;
+        a._mulai("Rahmat", SANDI, folder, server);
+        ASSERT_EQ(sapa().op, 3);
+        login.drop();
+        ASSERT_TRUE(run_until([&] { return a.coba_masuk() == 1; }));
+        if (keluar) {
+            a._keluar_ke_login();
+            EXPECT_EQ(a.ui().kegagalan.back(), "You have logged out.");
+            EXPECT_EQ(a.ui().putus, 0);
+        } else {
+            a._mulai("Budi", SANDI, folder, server);
+            EXPECT_EQ(a.coba_masuk(), 0);
+            ASSERT_EQ(sapa().data, creds("Budi", SANDI));
+        }
+        const int sebelum = login.diterima;
+        maju(sesi::JEDA_COBA_MASUK + 1);
+        diam();
+        EXPECT_EQ(login.diterima, sebelum);
+        a._keluar_ke_login();
+        login.drop();
+        diam(5);
+    }
+}
+
+TEST_F(AdeganLoopback, ConnectionLostInTheWorldEndsTheSession) {
+    a.mulai({"--login", "Rahmat", SANDI, folder, server}, nullptr);
+    ASSERT_EQ(sapa().op, 3);
+    int mp = peta.listener.port();
+    Bytes d{1, 0, 0, 127, (uint8_t)(mp >> 8), (uint8_t)mp, 0, 0, 2, 'K', 'Y', 6};
+    Bytes nm = ascii("Rahmat");
+    d.insert(d.end(), nm.begin(), nm.end());
+    d.insert(d.end(), {1, 2, 3, 4});
+    login.send(QvProto::build_plain(3, d));
+    ASSERT_TRUE(run_until([&] { return peta.diterima == 1; }));
+    peta.table = QvProto::enc_table(std::string_view("Rahmat"));
+    peta.send_enc(21, {0, 9, 0, 17, 0, 19, 0, 0, 1, 'A'});
+    peta.send_enc(4, {0, 2, 0, 3});
+    ASSERT_TRUE(run_until([&] { return a.di_dunia(); }));
+    EXPECT_EQ(a.world().me.x, 2);
+    const int sesi_masuk = a.nomor_sesi();
+
+    peta.drop();
+    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
+    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Disconnected from the server."});
+    EXPECT_EQ(a.ui().putus, 1);
+    EXPECT_EQ(a.ui().semua_ditutup, 1);
+    EXPECT_EQ(a.ui().sesi_dibersihkan, 1);
+    EXPECT_EQ(a.coba_masuk(), 0);
+    EXPECT_FALSE(a.di_dunia());
+    EXPECT_EQ(a.nomor_sesi(), sesi_masuk + 1);
+    EXPECT_EQ(a.world().me, (dunia::Petak{-1, -1}));
+    EXPECT_EQ(a.world().map_id, 9);  // the map number stays
+    // Never a retry after the world was entered.
+    maju(10);
+    diam();
+    EXPECT_EQ(login.diterima, 1);
+}
+
+TEST_F(AdeganLoopback, RefusedConnectionFailsAtOnce) {
+    login.listener.close();
+    a.mulai({"--login", "Rahmat", SANDI, folder, server}, nullptr);
+    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
+    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Cannot connect to the server."});
+    EXPECT_EQ(a.ui().status, "Cannot connect to the server.");
+    EXPECT_EQ(a.coba_masuk(), 0);
+}
+
+TEST_F(AdeganLoopback, ServerTextWithoutPortKeepsThePort) {
+    a.mulai({}, nullptr);  // the client takes the default server here
+    a.client().port = login.listener.port();
+    a._mulai("Rahmat", SANDI, folder, "127.0.0.1");
+    EXPECT_EQ(sapa().data, creds("Rahmat", SANDI));
+}
+
+TEST(Adegan, LogLinesOnTheStatusLineAndFailures) {
+    struct Case { const char* baris; const char* status; const char* gagal; };
+    const Case cases[] = {
+        {"entering map server 127.0.0.1:2001", "Entering map...", nullptr},
+        {"moving to map server 10.0.0.2:2002", "Changing map...", nullptr},
+        {"failed to connect to the server", "Cannot connect to the server.", "Cannot connect to the server."},
+        {"login failed: wrong password", "login failed: wrong password", "login failed: wrong password"},
+        {"server requested a patch: wrong client version", "server requested a patch: wrong client version",
+         "server requested a patch: wrong client version"},
+        {"Connected to login server", "Connected to login server", nullptr},
+    };
+    for (const Case& c : cases) {
+        sesi::Adegan a;
+        TangkapStdout tangkap;
+        a._on_log(c.baris);
+        std::string out = tangkap.ambil();
+        EXPECT_EQ(out, std::string("[net] ") + c.baris + "\n");
+        EXPECT_EQ(a.ui().status, c.status) << c.baris;
+        std::vector<std::string> want;
+        if (c.gagal) want.push_back(c.gagal);
+        EXPECT_EQ(a.ui().kegagalan, want) << c.baris;
+    }
+}
+
+TEST(Adegan, TradeEndsOnItsClosingMessages) {
+    struct Case { int jenis, extra; bool selesai; };
+    const Case cases[] = {{4, 0, true}, {5, 0, true}, {5, 1, false}, {3, 0, false}};
+    for (const Case& c : cases) {
+        sesi::Adegan a;
+        a.mulai({}, nullptr);
+        a.client().tukar_mulai.emit(77, "Budi", 12);
+        ASSERT_EQ(a.tukar_lawan(), 77u);
+        TangkapStdout tangkap;
+        a.client().tukar_pesan.emit("ditolak", c.jenis, c.extra);
+        std::string out = tangkap.ambil();
+        EXPECT_EQ(out, mesin::strf("[tukar] pesan jenis %d extra %d: ditolak\n", c.jenis, c.extra));
+        EXPECT_EQ(a.tukar_lawan(), c.selesai ? 0u : 77u) << c.jenis << " " << c.extra;
+        EXPECT_EQ(a.ui().tukar_ditutup, c.selesai ? 1 : 0);
+        ASSERT_EQ(a.ui().chat.size(), 1u);
+        EXPECT_EQ(a.ui().chat[0].first, "ditolak");
+    }
+}
+
+TEST(Adegan, ClientEventsPrintTheirLinesAndReachTheInterface) {
+    sesi::Adegan a;
+    a.mulai({}, nullptr);
+    protokol::QvClient& c = a.client();
+    protokol::InfoBarang pedang;
+    pedang.nama = "Pedang Kayu";
+    protokol::InfoSihir api;
+    api.nama = "Bola Api";
+    api.jenis = 2;
+    protokol::InfoDialog dialog;
+    dialog.npc = 42;
+    dialog.teks = "Mau beli?";
+    dialog.menu = {"Ya", "Tidak"};
+    struct Case { std::function<void()> kirim; std::string baris; };
+    const Case cases[] = {
+        {[&] { c.item_slot.emit(3, pedang); }, "[tas] slot 3: Pedang Kayu\n"},
+        {[&] { c.item_slot.emit(4, std::nullopt); }, "[tas] slot 4: kosong\n"},
+        {[&] { c.spell_slot.emit(1, api); }, "[sihir] slot 1: Bola Api (jenis 2)\n"},
+        {[&] { c.spell_slot.emit(2, std::nullopt); }, "[sihir] slot 2: dihapus\n"},
+        {[&] { c.dialog.emit(dialog); }, "[dialog] npc 42 bentuk ? pilihan 2: Mau beli?\n"},
+        {[&] { c.minitext.emit("Kamu lelah."); }, "[server] Kamu lelah.\n"},
+        {[&] { c.suara.emit(12, 80); }, "[suara] #12 volume 80\n"},
+        {[&] { c.musik.emit(5); }, "[musik] #5\n"},
+    };
+    for (const Case& k : cases) {
+        TangkapStdout tangkap;
+        k.kirim();
+        EXPECT_EQ(tangkap.ambil(), k.baris);
+    }
+    const sesi::AntarmukaDasar& ui = a.ui();
+    ASSERT_EQ(ui.barang.size(), 2u);
+    EXPECT_EQ(ui.barang[0].second->nama, "Pedang Kayu");
+    EXPECT_FALSE(ui.barang[1].second);
+    ASSERT_EQ(ui.sihir.size(), 2u);
+    ASSERT_EQ(ui.dialog.size(), 1u);
+    EXPECT_EQ(ui.dialog[0].npc, 42u);
+    EXPECT_EQ(ui.minitext, std::vector<std::string>{"Kamu lelah."});
+}
