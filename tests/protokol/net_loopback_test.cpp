@@ -11,6 +11,7 @@
 
 #include "mesin/log.h"
 #include "mesin/tcp_stream.h"
+#include "support/server_uji.h"
 #include "protokol/net.h"
 
 using mesin::TcpListener;
@@ -28,50 +29,8 @@ const QvKunci K = QvKunci::bawaan();
 
 Bytes ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
-struct Frame {
-    int op;
-    Bytes data;  // after the sequence byte (enciphered frames) or the opcode (plain frames)
-};
-
-// One end played by the test: accepts one connection at a time and reads the
-// client's frames.
-struct Server {
-    TcpListener listener;
-    std::unique_ptr<TcpStream> peer;
-    Bytes buf;
-    Bytes table;  // the table of the client's frames (map server)
-
-    bool pump() {
-        if (!peer) peer = listener.accept();
-        if (!peer) return false;
-        peer->poll();
-        peer->read_available(buf);
-        return true;
-    }
-    std::vector<Frame> take() {
-        auto h = QvProto::split_packets(buf);
-        buf = h.rest;
-        std::vector<Frame> out;
-        for (Bytes& f : h.packets) {
-            int op = f[3];
-            if (op == 0 || op == 16) {
-                out.push_back({op, Bytes(f.begin() + 4, f.end())});
-            } else {
-                Bytes d = QvProto::decrypt_dari(Asal::KLIEN, f, table, K);
-                out.push_back({op, Bytes(d.begin() + 5, d.end() - 3)});
-            }
-        }
-        return out;
-    }
-    void send(const Bytes& f) { ASSERT_TRUE(peer && peer->write(f)); }
-    void send_enc(int op, const Bytes& data, const Bytes& tbl) {
-        send(QvProto::build_dari(Asal::SERVER, op, 0, data, tbl, K, {5, 6, 7}));
-    }
-    void drop() {
-        peer.reset();
-        buf.clear();
-    }
-};
+using uji::Frame;
+using Server = uji::ServerUji;
 
 class Loopback : public testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "mesin/clock.h"
 #include "mesin/log.h"
 #include "mesin/tcp_stream.h"
+#include "support/server_uji.h"
 #include "mesin/timers.h"
 #include "protokol/qvproto.h"
 
@@ -47,51 +48,8 @@ struct TangkapStdout {
     }
 };
 
-struct Frame {
-    int op;
-    Bytes data;
-};
-
-// One end played by the test: accepts connections one at a time (counting
-// them) and reads the client's frames.
-struct Server {
-    TcpListener listener;
-    std::unique_ptr<TcpStream> peer;
-    Bytes buf;
-    Bytes table;
-    int diterima = 0;
-
-    void pump() {
-        if (!peer) {
-            peer = listener.accept();
-            if (peer) ++diterima;
-        }
-        if (!peer) return;
-        peer->poll();
-        peer->read_available(buf);
-    }
-    std::vector<Frame> take() {
-        auto h = QvProto::split_packets(buf);
-        buf = h.rest;
-        std::vector<Frame> out;
-        for (Bytes& f : h.packets) {
-            int op = f[3];
-            if (op == 0 || op == 16) {
-                out.push_back({op, Bytes(f.begin() + 4, f.end())});
-            } else {
-                Bytes d = QvProto::decrypt_dari(Asal::KLIEN, f, table, K);
-                out.push_back({op, Bytes(d.begin() + 5, d.end() - 3)});
-            }
-        }
-        return out;
-    }
-    void send(const Bytes& f) { ASSERT_TRUE(peer && peer->write(f)); }
-    void send_enc(int op, const Bytes& data) { send(QvProto::build_dari(Asal::SERVER, op, 0, data, table, K, {5, 6, 7})); }
-    void drop() {
-        peer.reset();
-        buf.clear();
-    }
-};
+using uji::Frame;
+using Server = uji::ServerUji;
 
 class AdeganLoopback : public testing::Test {
 protected:
