@@ -42,20 +42,7 @@ void u32(Bytes& b, uint32_t v) {
 // --- the seed corpus -----------------------------------------------------------
 
 // A scrambled table whose 8-byte groups open to the given values.
-Bytes acak(const std::vector<uint32_t>& nilai) {
-    aset::KunciAcak k;
-    Bytes b;
-    for (uint32_t v : nilai) {
-        size_t pos = b.size();
-        uint32_t idx = (uint32_t)(aset::KunciAcak::S_BAWAAN - (uint32_t)(pos / 2)) % aset::KunciAcak::PANJANG;
-        for (int i = 0; i < 8; ++i) {
-            uint8_t byte = (uint8_t)(v >> (8 * (3 - i % 4)));
-            b.push_back((uint8_t)(byte ^ k.kunci()[idx]));
-            idx = (idx + aset::KunciAcak::PANJANG - 1) % aset::KunciAcak::PANJANG;
-        }
-    }
-    return b;
-}
+Bytes acak(const std::vector<uint32_t>& nilai) { return aset::KunciAcak().tutup(nilai); }
 
 uint32_t bit_float(float f) {
     uint32_t v;

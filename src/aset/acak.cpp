@@ -42,6 +42,22 @@ uint32_t KunciAcak::buka_grup(const uint8_t grup[8], size_t pos) const {
     return (c & _m) | (a & ~_m);
 }
 
+void KunciAcak::tutup_grup(uint32_t a, uint32_t c, size_t pos, uint8_t out[8]) const {
+    const uint8_t raw[8] = {(uint8_t)(a >> 24), (uint8_t)(a >> 16), (uint8_t)(a >> 8), (uint8_t)a,
+                            (uint8_t)(c >> 24), (uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c};
+    uint32_t idx = (uint32_t)(_s - (uint32_t)(pos / 2)) % PANJANG;
+    for (int i = 0; i < 8; ++i) {
+        out[i] = (uint8_t)(raw[i] ^ _kunci[idx]);
+        idx = (idx + PANJANG - 1) % PANJANG;
+    }
+}
+
+std::vector<uint8_t> KunciAcak::tutup(std::span<const uint32_t> nilai) const {
+    std::vector<uint8_t> b(nilai.size() * 8);
+    for (size_t i = 0; i < nilai.size(); ++i) tutup_grup(nilai[i], nilai[i], i * 8, b.data() + i * 8);
+    return b;
+}
+
 std::optional<uint32_t> KunciAcak::buka(std::span<const uint8_t> berkas, size_t pos) const {
     if (pos > berkas.size() || berkas.size() - pos < 8) return std::nullopt;
     return buka_grup(berkas.data() + pos, pos);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace aset {
 
@@ -34,6 +35,13 @@ public:
     std::optional<uint32_t> buka(std::span<const uint8_t> berkas, size_t pos) const;
     // The same for 8 bytes already cut out of the file at position pos.
     uint32_t buka_grup(const uint8_t grup[8], size_t pos) const;
+
+    // The other way (for files we write): the 8 bytes at position pos that
+    // open to c's bits inside M and a's bits outside it.
+    void tutup_grup(uint32_t a, uint32_t c, size_t pos, uint8_t out[8]) const;
+    // A whole table whose groups open to the values in turn (each value in
+    // both words, so the mask does not matter).
+    std::vector<uint8_t> tutup(std::span<const uint32_t> nilai) const;
 
     const std::array<uint8_t, PANJANG>& kunci() const { return _kunci; }
 

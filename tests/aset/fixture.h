@@ -153,15 +153,8 @@ protected:
 // The 8-byte group of a scrambled table that opens to v at byte position pos
 // (the default key; both words carry v, so the selection mask does not matter).
 inline Bytes acak_grup(uint32_t v, size_t pos) {
-    aset::KunciAcak k;
-    uint32_t idx = (uint32_t)(aset::KunciAcak::S_BAWAAN - (uint32_t)(pos / 2)) % aset::KunciAcak::PANJANG;
-    Bytes b;
-    u32be(b, v);
-    u32be(b, v);
-    for (auto& c : b) {
-        c = (uint8_t)(c ^ k.kunci()[idx]);
-        idx = (idx + aset::KunciAcak::PANJANG - 1) % aset::KunciAcak::PANJANG;
-    }
+    Bytes b(8);
+    aset::KunciAcak().tutup_grup(v, v, pos, b.data());
     return b;
 }
 // A scrambled table whose opened values are the little-endian 32-bit words of `polos`.

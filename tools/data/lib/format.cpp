@@ -112,28 +112,16 @@ Bytes buat_epf(const std::vector<FrameIndeks>& frames) {
 }
 
 Bytes acak_tabel(const std::vector<uint32_t>& nilai, uint32_t benih) {
-    constexpr int N = aset::KunciAcak::PANJANG;
-    const auto& tabel = aset::KunciAcak::TABEL_BAWAAN;
-    const uint32_t S = aset::KunciAcak::S_BAWAAN, M = aset::KunciAcak::M_BAWAAN;
-    std::array<uint8_t, N> kunci{};
-    kunci[0] = tabel[0];
-    for (int i = 1; i < N; ++i) kunci[i] = (uint8_t)(tabel[i] ^ kunci[i - 1]);
+    const uint32_t M = aset::KunciAcak::M_BAWAAN;
+    const aset::KunciAcak kunci;
     Acak acak(benih);
-    Bytes b;
-    b.reserve(nilai.size() * 8);
+    Bytes b(nilai.size() * 8);
     for (size_t i = 0; i < nilai.size(); ++i) {
-        size_t pos = i * 8;
         uint32_t v = nilai[i];
         // A gives the bits outside M, C those inside; the other bits are noise.
         uint32_t a = (v & ~M) | (acak.next() & M);
         uint32_t c = (v & M) | (acak.next() & ~M);
-        uint8_t raw[8] = {(uint8_t)(a >> 24), (uint8_t)(a >> 16), (uint8_t)(a >> 8), (uint8_t)a,
-                          (uint8_t)(c >> 24), (uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c};
-        uint32_t idx = (uint32_t)(S - (uint32_t)(pos / 2)) % N;
-        for (int j = 0; j < 8; ++j) {
-            b.push_back((uint8_t)(raw[j] ^ kunci[idx]));
-            idx = (idx + N - 1) % N;
-        }
+        kunci.tutup_grup(a, c, i * 8, b.data() + i * 8);
     }
     return b;
 }
