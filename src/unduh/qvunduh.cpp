@@ -7,6 +7,7 @@
 #include "mesin/files.h"
 #include "mesin/json.h"
 #include "mesin/log.h"
+#include "mesin/settings.h"
 
 namespace unduh {
 
@@ -99,6 +100,8 @@ void QvUnduh::mulai(const std::string& url) {
     _manifest_mentah.clear();
     _manifest_ada = false;
     mesin::make_dirs(_folder);
+    // The extra CA file is read from the settings once for the whole update.
+    _req.set_ca_file(mesin::settings().get_text("unduh", "ca_file", ""));
     _nama = "manifest.json";
     _req.set_timeout(BATAS_MANIFEST);
     _req.set_max_body(16 << 20);
