@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         }
         if (small) {
             // The status line, else the last failure shown at the login panel.
-            const sesi::AntarmukaDasar& ui = adegan.ui();
+            const ui::AntarmukaUi& ui = adegan.ui();
             std::string line = "Starting...";
             if (!ui.status.empty()) line = ui.status;
             else if (!ui.kegagalan.empty()) line = ui.kegagalan.back();

@@ -45,6 +45,9 @@ public:
     virtual bool fokus_teks() const = 0;
     // The player's choice for spell animations (settings).
     virtual bool animasi_sihir() const = 0;
+    // Drawing settings: object tiles at half opacity, markers on warp cells.
+    virtual bool bangunan_transparan() const = 0;
+    virtual bool tanda_warp() const = 0;
 
     // --- the world's own state --------------------------------------------
     virtual void set_status(const std::string& teks) = 0;
@@ -55,14 +58,16 @@ public:
     virtual void set_stats(const protokol::Stats& stats) = 0;
     // An effect started on the own character, for the effect preview.
     virtual void pratinjau_efek(int nomor, int detik) = 0;
-    // The selected target went away.
-    virtual void tutup_bar_sasaran() = 0;
+    // The target bar: opened for a selected player, closed otherwise.
+    virtual void buka_sasaran(const std::string& nama, uint32_t id) = 0;
+    virtual void tutup_sasaran() = 0;
 
     // --- login glue and session -------------------------------------------
     virtual void masuk_dunia(const std::string& nama) = 0;
     virtual void gagal(const std::string& teks) = 0;
     virtual void putus_koneksi() = 0;
-    virtual void tutup_semua() = 0;
+    // Closes every panel; true when something was open.
+    virtual bool tutup_semua() = 0;
     virtual void bersihkan_sesi() = 0;
     virtual void pesan_akun(const std::string& teks) = 0;
     // The game server's address as "host:port" (development builds may set it).

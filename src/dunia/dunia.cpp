@@ -283,7 +283,7 @@ void Dunia::on_entity_gone(uint32_t id) {
     entitas_hilang.emit(id);
     if (sasaran != 0 && sasaran == id) {
         sasaran = 0;
-        _ui.tutup_bar_sasaran();
+        _ui.tutup_sasaran();
     }
     _gambar_ulang();
 }

@@ -14,7 +14,7 @@
 
 #include "dunia/dunia.h"
 #include "protokol/net.h"
-#include "sesi/antarmuka_dasar.h"
+#include "ui/antarmuka_ui.h"
 
 namespace aset {
 class QvAssets;
@@ -74,7 +74,7 @@ public:
     void _on_terputus();
     void _on_log(const std::string& teks);
 
-    AntarmukaDasar& ui() { return _ui; }
+    ui::AntarmukaUi& ui() { return _ui; }
     protokol::QvClient& client() { return _client; }
     dunia::Dunia& world() { return _dunia; }
 
@@ -91,7 +91,7 @@ private:
     void _siapkan_sprite(const std::string& folder);
     void _on_masuk_dunia();
 
-    AntarmukaDasar _ui;
+    ui::AntarmukaUi _ui;
     protokol::QvClient _client;
     dunia::Dunia _dunia;
 

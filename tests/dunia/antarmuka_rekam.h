@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dunia/antarmuka.h"
@@ -22,6 +23,10 @@ public:
     int arah_ditekan() const override { return arah; }
     bool fokus_teks() const override { return fokus; }
     bool animasi_sihir() const override { return animasi; }
+    bool bangunan = false;
+    bool warp = true;
+    bool bangunan_transparan() const override { return bangunan; }
+    bool tanda_warp() const override { return warp; }
 
     void set_status(const std::string& t) override {
         status = t;
@@ -36,11 +41,16 @@ public:
     }
     void set_stats(const protokol::Stats&) override { _catat("set_stats"); }
     void pratinjau_efek(int nomor, int detik) override { _catat(mesin::strf("pratinjau_efek %d %d", nomor, detik)); }
-    void tutup_bar_sasaran() override { _catat("tutup_bar_sasaran"); }
+    void buka_sasaran(const std::string& nama, uint32_t id) override { _catat(mesin::strf("buka_sasaran %s %u", nama.c_str(), id)); }
+    void tutup_sasaran() override { _catat("tutup_sasaran"); }
     void masuk_dunia(const std::string& nama) override { _catat("masuk_dunia " + nama); }
     void gagal(const std::string& t) override { _catat("gagal " + t); }
     void putus_koneksi() override { _catat("putus_koneksi"); }
-    void tutup_semua() override { _catat("tutup_semua"); }
+    bool terbuka = false;
+    bool tutup_semua() override {
+        _catat("tutup_semua");
+        return std::exchange(terbuka, false);
+    }
     void bersihkan_sesi() override { _catat("bersihkan_sesi"); }
     void pesan_akun(const std::string& t) override { _catat("pesan_akun " + t); }
     std::string server = "127.0.0.1:2000";

@@ -182,7 +182,7 @@ TEST_F(Entitas, GoneEntityClearsTheSelectedTarget) {
     EXPECT_EQ(d.sasaran, 60u);
     c.entity_gone.emit(60);
     EXPECT_EQ(d.sasaran, 0u);
-    EXPECT_TRUE(ui.ada("tutup_bar_sasaran"));
+    EXPECT_TRUE(ui.ada("tutup_sasaran"));
     EXPECT_TRUE(d.entities.empty());
     EXPECT_EQ(hilang, (std::vector<uint32_t>{61, 60}));
 }

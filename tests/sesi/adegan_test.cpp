@@ -353,7 +353,7 @@ TEST(Adegan, ClientEventsPrintTheirLinesAndReachTheInterface) {
         k.kirim();
         EXPECT_EQ(tangkap.ambil(), k.baris);
     }
-    const sesi::AntarmukaDasar& ui = a.ui();
+    const ui::AntarmukaUi& ui = a.ui();
     ASSERT_EQ(ui.barang.size(), 2u);
     EXPECT_EQ(ui.barang[0].second->nama, "Pedang Kayu");
     EXPECT_FALSE(ui.barang[1].second);

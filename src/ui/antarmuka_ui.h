@@ -1,7 +1,6 @@
-// The smallest interface the world can run against: it keeps every value it
-// is given in public fields (the status line, chat lines, failures, the
-// records of the panels) and draws nothing. The scene root uses it until
-// the real interface root takes its place; tests read its fields.
+// The interface root. Until the panels exist it keeps every value the world
+// gives it in public fields (the status line, chat lines, failures, the
+// records of the panels) and draws nothing of them; tests read its fields.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +11,16 @@
 
 #include "dunia/antarmuka.h"
 
-namespace sesi {
+namespace ui {
 
-class AntarmukaDasar : public dunia::Antarmuka {
+class AntarmukaUi : public dunia::Antarmuka {
 public:
     // What the world reads each frame.
     int arah = -1;
     bool fokus = false;
     bool animasi = true;
+    bool bangunan = false;
+    bool warp = true;
     // What the login glue reads.
     std::string server = "127.0.0.1:2000";
     std::string folder;
@@ -31,6 +32,8 @@ public:
     std::optional<protokol::Stats> stats;
     std::vector<std::pair<int, int>> efek_pratinjau;
     int bar_sasaran_ditutup = 0;
+    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
+    bool ada_terbuka = false;  // a panel is open (a tap on the map only closes it)
     std::vector<std::string> masuk;       // names given to masuk_dunia
     std::vector<std::string> kegagalan;   // texts given to gagal
     int putus = 0;
@@ -68,18 +71,24 @@ public:
     int arah_ditekan() const override { return arah; }
     bool fokus_teks() const override { return fokus; }
     bool animasi_sihir() const override { return animasi; }
+    bool bangunan_transparan() const override { return bangunan; }
+    bool tanda_warp() const override { return warp; }
 
     void set_status(const std::string& teks) override { status = teks; }
     void tambah_chat(const std::string& teks, mesin::Color warna) override { chat.emplace_back(teks, warna); }
     void set_potret(const dunia::Potret& p) override { potret = p; }
     void set_stats(const protokol::Stats& s) override { stats = s; }
     void pratinjau_efek(int nomor, int detik) override { efek_pratinjau.emplace_back(nomor, detik); }
-    void tutup_bar_sasaran() override { ++bar_sasaran_ditutup; }
+    void buka_sasaran(const std::string& nama, uint32_t id) override { bar_sasaran.emplace(nama, id); }
+    void tutup_sasaran() override {
+        ++bar_sasaran_ditutup;
+        bar_sasaran.reset();
+    }
 
     void masuk_dunia(const std::string& nama) override { masuk.push_back(nama); }
     void gagal(const std::string& teks) override { kegagalan.push_back(teks); }
     void putus_koneksi() override { ++putus; }
-    void tutup_semua() override;
+    bool tutup_semua() override;
     void bersihkan_sesi() override { ++sesi_dibersihkan; }
     void pesan_akun(const std::string& teks) override { pesan_akun_.push_back(teks); }
     std::string server_bawaan() const override { return server; }
@@ -114,4 +123,4 @@ public:
     void tutup_tukar() override;
 };
 
-}  // namespace sesi
+}  // namespace ui
