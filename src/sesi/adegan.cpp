@@ -67,6 +67,7 @@ Adegan::~Adegan() {
 void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
     // 1. The back request closes the interface's topmost layer instead of quitting.
     // 2. The screen stays on; the clear colour is black.
+    _app = app;
     if (app) {
         app->set_back_quits(false);
         _putus.push_back(sambung(app->back_requested, [this] { _ui.tutup_lapis_teratas(); }));
@@ -86,6 +87,7 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
             if (ec == std::errc() && p == a.data() + a.size()) _dunia.set_autowalk(d);
         }
     }
+    _baca_opsi_uji(args);
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--login" && i + 3 < args.size()) {
             const bool ada_server = i + 4 < args.size() && !diawali(args[i + 4], "--");
@@ -144,13 +146,17 @@ void Adegan::_siapkan_klien() {
             mesin::log_line(mesin::strf("[sihir] slot %d: %s", slot, isi.c_str()));
             ui.set_sihir(slot, s);
         }),
-        sambung(c.dialog, [&ui](const protokol::InfoDialog& d) {
+        sambung(c.dialog, [this, &ui](const protokol::InfoDialog& d) {
             mesin::log_line(mesin::strf("[dialog] npc %u bentuk %s pilihan %d: %s", d.npc,
                                         d.bentuk.empty() ? "?" : d.bentuk.c_str(), (int)d.menu.size(),
                                         d.teks.c_str()));
             ui.terima_dialog(d);
+            _opsi_dialog(d);
         }),
-        sambung(c.akun_pesan, [&ui](const std::string& t) { ui.pesan_akun(t); }),
+        sambung(c.akun_pesan, [this, &ui](const std::string& t) {
+            if (_opsi.daftar) mesin::log_line("[uji] balasan server: " + t);
+            ui.pesan_akun(t);
+        }),
         sambung(c.suara, [this](int nomor, int volume) {
             mesin::log_line(mesin::strf("[suara] #%d volume %d", nomor, volume));
             if (_suara) _suara->mainkan(nomor, volume);
@@ -185,6 +191,166 @@ void Adegan::_siapkan_klien() {
         sambung(c.aether, [&ui](int slot, int64_t detik) { ui.set_aether(slot, detik); }),
     };
     for (auto& baris : tabel) _putus.push_back(std::move(baris));
+    _sambung_antarmuka();
+}
+
+// The interface's events and the world's actions, one row per event. Rows
+// whose world side is not built yet stay out: auto-hunt (buru_requested).
+void Adegan::_sambung_antarmuka() {
+    ui::AntarmukaUi& u = _ui;
+    protokol::QvClient& c = _client;
+    std::function<void()> tabel[] = {
+        sambung(u.login_requested, [this](const std::string& n, const std::string& p, const std::string& d,
+                                          const std::string& s) { _mulai(n, p, d, s); }),
+        sambung(u.daftar_requested, [&c](const std::string& n, const std::string& p, const protokol::Tampilan& t) {
+            c.daftar(n, p, t);
+        }),
+        sambung(u.ganti_sandi_requested, [&c](const std::string& n, const std::string& lama, const std::string& baru) {
+            c.ganti_sandi(n, lama, baru);
+        }),
+        sambung(u.aset_siap, [this](const std::string& folder) { _siapkan_sprite(folder); }),
+        sambung(u.daftar_pemain_minta, [&c] { c.send_daftar_pemain(); }),
+        sambung(u.grup_minta, [&c] { c.send_grup_minta(); }),
+        sambung(u.emosi_dipilih, [&c](int n) { c.send_emosi(n); }),
+        sambung(u.tunggang_diketuk, [&c] { c.send_tunggang(); }),
+        sambung(u.status_diminta, [&c] { c.send_klik(F1_NPC); }),
+        sambung(u.status_diminta_penuh, [&c] { c.send_minta_status(); }),
+        sambung(u.beli_barang, [&c](uint32_t npc, const std::string& nama) { c.send_beli(npc, nama); }),
+        sambung(u.jual_barang, [&c](uint32_t npc, int slot) { c.send_jual(npc, slot); }),
+        sambung(u.lepas_semua, [this] { _lepas_semua(); }),
+        sambung(u.lepas_slot, [this](int nomor) { _lepas_satu(nomor); }),
+        sambung(u.papan_daftar, [&c] { c.send_papan_daftar(); }),
+        sambung(u.papan_isi, [&c](int papan) { c.send_papan_isi(papan); }),
+        sambung(u.papan_baca, [&c](int papan, int kiriman) { c.send_papan_baca(papan, kiriman); }),
+        sambung(u.papan_tulis, [&c](int papan, const std::string& judul, const std::string& isi) {
+            c.send_papan_tulis(papan, judul, isi);
+        }),
+        sambung(u.papan_hapus, [&c](int papan, int kiriman) { c.send_papan_hapus(papan, kiriman); }),
+        sambung(u.kreasi, [&c](const std::vector<protokol::Bahan>& bahan) { c.send_kreasi(bahan); }),
+        sambung(u.grup_undang, [&c](const std::string& nama) { c.send_grup_undang(nama); }),
+        sambung(u.grup_terima_diubah, [&c] { c.send_grup_terima(); }),
+        sambung(u.animasi_sihir_diubah, [this] { _dunia._samakan_sihir(true); }),
+        sambung(u.bangunan_diubah, [this] { _dunia._gambar_ulang(); }),
+        sambung(u.pakai_barang, [this](int slot) { _pakai_barang(slot); }),
+        sambung(u.buang_barang, [&c](int slot, bool semua) { c.send_buang_barang(slot, semua ? 1 : 0); }),
+        sambung(u.drop_gold, [&c](int64_t jumlah) {
+            if (jumlah > 0 && jumlah <= UINT32_MAX) c.send_drop_gold((uint32_t)jumlah);
+        }),
+        sambung(u.teman_diubah, [&c](const std::vector<std::string>& daftar) { c.send_teman(daftar); }),
+        sambung(u.abaikan_diubah, [&c](const std::string& nama, bool tambah) { c.send_abaikan(nama, tambah); }),
+        sambung(u.pengaturan_diminta, [&c](int jenis) { c.send_pengaturan(jenis); }),
+        sambung(u.pindah_barang, [&c](int dari, int ke) { c.send_pindah_barang(dari, ke); }),
+        sambung(u.pindah_sihir, [&c](int dari, int ke) { c.send_pindah_sihir(dari, ke); }),
+        sambung(u.pungut, [&c] { c.send_pungut(true); }),
+        sambung(u.rapal, [this](int slot, int jenis, const std::string& jawaban) { _rapal(slot, jenis, jawaban); }),
+        sambung(u.jawab_dialog, [this](uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu) {
+            _jawab_dialog(npc, bentuk, nilai, menu);
+        }),
+        sambung(u.obrolan, [this](const std::string& teks, int mode, const std::string& tujuan) {
+            _obrolan(teks, mode, tujuan);
+        }),
+        sambung(u.segarkan_diminta, [this, &c] {
+            _dunia.geser_kamera = {};
+            c.send_segarkan();
+        }),
+        sambung(u.quit_requested, [this] {
+            if (_app) _app->quit();
+        }),
+        sambung(u.keluar_permainan, [this] { _keluar_ke_login(); }),
+        sambung(u.klik_sasaran, [&c](uint32_t id) { c.send_klik(id); }),
+        sambung(u.tukar_diminta, [this, &c](uint32_t id) {
+            _tukar_lawan = id;
+            _tukar_pemrakarsa = true;
+            c.send_tukar_mulai(id);
+        }),
+        sambung(u.tukar_tambah, [this, &c](int slot) {
+            if (_tukar_lawan) c.send_tukar_barang(_tukar_lawan, slot);
+        }),
+        sambung(u.tukar_jumlah, [this, &c](int slot, int jumlah) {
+            if (_tukar_lawan && jumlah > 0) c.send_tukar_jumlah(_tukar_lawan, slot, jumlah);
+        }),
+        sambung(u.tukar_emas_diatur, [this, &c](int64_t jumlah) {
+            if (_tukar_lawan && jumlah >= 0 && jumlah <= UINT32_MAX) c.send_tukar_emas(_tukar_lawan, (uint32_t)jumlah);
+        }),
+        sambung(u.tukar_setuju, [this, &c] {
+            if (_tukar_lawan) c.send_tukar_setuju(_tukar_lawan);
+        }),
+        sambung(u.tukar_batal, [this] { _tukar_batal(); }),
+    };
+    for (auto& baris : tabel) _putus.push_back(std::move(baris));
+}
+
+void Adegan::_lepas_semua() {
+    for (int kode : KODE_LEPAS) _client.send_lepas(kode);
+    _segarkan_perlengkapan();
+}
+
+void Adegan::_lepas_satu(int nomor) {
+    if (nomor < 0 || nomor >= (int)KODE_LEPAS.size()) return;
+    _client.send_lepas(KODE_LEPAS[(size_t)nomor]);
+    _segarkan_perlengkapan();
+}
+
+void Adegan::_segarkan_perlengkapan() {
+    _nanti(JEDA_SEGARKAN_PERLENGKAPAN, [this] { _client.send_minta_status(); });
+}
+
+void Adegan::_pakai_barang(int slot) {
+    _client.send_pakai_barang(slot);
+    _segarkan_perlengkapan();
+}
+
+void Adegan::_rapal(int slot, int jenis, const std::string& jawaban) {
+    if (jenis == 2 && _dunia.sasaran == 0) {
+        _ui.tambah_chat(PESAN_PILIH_SASARAN, mesin::Color(1.0f, 0.8f, 0.4f));
+        return;
+    }
+    _client.send_sihir(slot, jenis == 2 ? _dunia.sasaran : 0, jawaban);
+}
+
+void Adegan::_jawab_dialog(uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu) {
+    if (bentuk == "masukan") {
+        _client.send_masukan(npc, nilai);
+        return;
+    }
+    if (bentuk == "batal") {
+        _client.send_batal_menu(npc);
+        return;
+    }
+    int n = 0;
+    auto [p, ec] = std::from_chars(nilai.data(), nilai.data() + nilai.size(), n);
+    if (ec != std::errc() || p != nilai.data() + nilai.size()) {
+        mesin::log_line(mesin::strf("[dialog] jawaban bukan angka untuk bentuk %s", bentuk.c_str()));
+        return;
+    }
+    if (bentuk == "menu") _client.send_menu(npc, n);
+    else if (bentuk == "urut") _client.send_dialog_menu(npc, n, menu);
+    else _client.send_dialog(npc, n);
+}
+
+void Adegan::_obrolan(const std::string& teks, int mode, const std::string& tujuan) {
+    switch (mode) {
+        case 0: _client.send_say(teks, 0); break;
+        case 1: _client.send_say(teks, 1); break;
+        case 2: _client.send_bisik("!!", teks); break;
+        case 3: _client.send_bisik("!", teks); break;
+        default: _client.send_bisik(tujuan, teks); break;
+    }
+}
+
+void Adegan::_tukar_batal() {
+    if (!_tukar_lawan) return;
+    _client.send_tukar_batal(_tukar_lawan);
+    _tukar_lawan = 0;
+    _tukar_pemrakarsa = false;
+    _ui.tutup_tukar();
+}
+
+void Adegan::_nanti(double detik, std::function<void()> fn) {
+    std::weak_ptr<bool> hidup = _hidup;
+    mesin::Timers::main().after(detik, [hidup, fn = std::move(fn)] {
+        if (!hidup.expired()) fn();
+    });
 }
 
 void Adegan::_on_masuk_dunia() {
@@ -192,6 +358,7 @@ void Adegan::_on_masuk_dunia() {
     _coba_masuk = 0;
     _ui.masuk_dunia(char_name);
     _client.send_daftar_pemain();
+    _opsi_saat_masuk();
 }
 
 void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std::string& folder,
@@ -297,8 +464,9 @@ void Adegan::_akhiri_sesi(const std::string& pesan) {
     // 4. No trade.
     _tukar_lawan = 0;
     _tukar_pemrakarsa = false;
-    // 5. The session's world state.
+    // 5. The session's world state (and the scripted menu choice).
     _dunia.kosongkan_sesi();
+    _sudah_pilih = false;
     // 6. The interface back to the login panel.
     _dunia._gambar_ulang();
     _ui.tutup_semua();
@@ -306,5 +474,13 @@ void Adegan::_akhiri_sesi(const std::string& pesan) {
     _ui.set_status("");
     _ui.gagal(pesan);
 }
+
+}  // namespace sesi
+
+namespace sesi {
+
+void Adegan::_serang() { _client.send_attack(); }
+
+void Adegan::_klik_terdekat() {}
 
 }  // namespace sesi

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dunia/dunia.h"
@@ -34,6 +36,13 @@ namespace mesin { class App; }
 namespace sesi {
 
 inline constexpr int COBA_MASUK_MAKS = 3;
+// The entity id clicked to ask for one's own status.
+inline constexpr uint32_t F1_NPC = 4294967295u;
+// The removal code of each equipment place, by its position in the equipment list.
+inline constexpr std::array<int, 14> KODE_LEPAS{1, 2, 3, 4, 7, 8, 20, 21, 22, 23, 14, 6, 13, 16};
+// The wait before the full status is asked for after an equipment change.
+inline constexpr double JEDA_SEGARKAN_PERLENGKAPAN = 0.35;  // seconds
+inline constexpr const char* PESAN_PILIH_SASARAN = "Select a target first by tapping a creature.";
 inline constexpr double JEDA_COBA_MASUK = 3.0;  // seconds
 // The game server of "--login" when none is given (every system).
 inline constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
@@ -74,6 +83,19 @@ public:
     void _on_terputus();
     void _on_log(const std::string& teks);
 
+    // World actions of the interface events.
+    void _lepas_semua();
+    void _lepas_satu(int nomor);
+    void _segarkan_perlengkapan();
+    void _pakai_barang(int slot);
+    void _rapal(int slot, int jenis, const std::string& jawaban);
+    void _jawab_dialog(uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu);
+    void _obrolan(const std::string& teks, int mode, const std::string& tujuan);
+    void _tukar_batal();
+    // Targeting (the world's pointer handling).
+    void _serang();
+    void _klik_terdekat();
+
     ui::AntarmukaUi& ui() { return _ui; }
     protokol::QvClient& client() { return _client; }
     dunia::Dunia& world() { return _dunia; }
@@ -88,6 +110,13 @@ public:
 
 private:
     void _siapkan_klien();
+    void _sambung_antarmuka();
+    // Scripted start-up options (everything but "--autowalk" and "--login").
+    void _baca_opsi_uji(const std::vector<std::string>& args);
+    void _opsi_saat_masuk();
+    void _opsi_dialog(const protokol::InfoDialog& d);
+    // A delayed step of the scripted options; it dies with the scene.
+    void _nanti(double detik, std::function<void()> fn);
     void _siapkan_sprite(const std::string& folder);
     void _on_masuk_dunia();
 
@@ -119,6 +148,25 @@ private:
     bool _tukar_pemrakarsa = false;
 
     bool _klien_siap = false;
+    mesin::App* _app = nullptr;
+
+    // The scripted options, as read from the command line.
+    struct OpsiUji {
+        std::optional<std::string> say;
+        bool tas = false;
+        bool klik_diri = false;
+        bool klik = false;
+        std::optional<int> pakai;
+        bool serang = false;
+        std::optional<int> pilih;
+        std::optional<int> buang;
+        std::optional<int> rapal;
+        std::optional<int> efek;
+        std::optional<std::pair<std::string, std::string>> daftar;
+        std::optional<std::string> panel;
+    } _opsi;
+    bool _sudah_masuk_sekali = false;  // the "once" options have run
+    bool _sudah_pilih = false;
     std::vector<std::function<void()>> _putus;  // disconnects from the client's events
     std::shared_ptr<bool> _hidup = std::make_shared<bool>(true);  // delayed calls check it
 };

@@ -1,6 +1,68 @@
 #include "ui/antarmuka_ui.h"
 
+#include "mesin/app.h"
+#include "mesin/files.h"
+#include "mesin/settings.h"
+
 namespace ui {
+
+namespace {
+
+std::string rapikan(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// The two default game-server addresses are settings of their own, so a
+// deployment can move them without a rebuild.
+constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
+
+}  // namespace
+
+std::vector<std::string> folder_calon() {
+    return {mesin::path_to_utf8(mesin::res_path("Data")), "C:/Games/PelwynQV/Data",
+            "/storage/emulated/0/Pelwyn/Data", mesin::path_to_utf8(mesin::user_data_dir() / "Data")};
+}
+
+std::string _tebak_folder() {
+    const std::vector<std::string> calon = folder_calon();
+    for (const std::string& c : calon) {
+        if (mesin::is_dir(mesin::path_from_utf8(c))) return c;
+    }
+    return calon.front();
+}
+
+std::string AntarmukaUi::server_bawaan() const {
+    mesin::SettingsFile& cfg = mesin::settings();
+#ifdef PELWYN_DEV
+    std::string dev = cfg.get_text("akun", "server");
+    if (!dev.empty()) return dev;
+#endif
+    if (mesin::App::os_name() == "Android") return cfg.get_text("protokol", "server_android", SERVER_BAWAAN);
+    return cfg.get_text("protokol", "server", SERVER_BAWAAN);
+}
+
+void AntarmukaUi::_on_masuk(const std::string& nama, const std::string& sandi) {
+    const std::string n = rapikan(nama);
+    if (n.empty() || sandi.empty()) {
+        pesan_login = "Enter your name and password.";
+        return;
+    }
+    mesin::settings().set("akun", "nama", n);
+    pesan_login = "Connecting to server...";
+    login_requested.emit(n, sandi, folder, server_bawaan());
+}
+
+std::optional<int> AntarmukaUi::jenis_sihir(int slot) const {
+    for (auto it = sihir.rbegin(); it != sihir.rend(); ++it) {
+        if (it->first != slot) continue;
+        if (!it->second) return std::nullopt;
+        return it->second->jenis;
+    }
+    return std::nullopt;
+}
 
 bool AntarmukaUi::tutup_semua() {
     ++semua_ditutup;

@@ -10,19 +10,87 @@
 #include <vector>
 
 #include "dunia/antarmuka.h"
+#include "mesin/signal.h"
+#include "protokol/net.h"
 
 namespace ui {
 
+// The data folders tried in this order when none is known.
+std::vector<std::string> folder_calon();
+// The first candidate data folder that exists, else the first candidate.
+std::string _tebak_folder();
+
 class AntarmukaUi : public dunia::Antarmuka {
 public:
+    // --- events the interface raises (the scene root connects them) --------
+    mesin::Signal<const std::string&, const std::string&, const std::string&, const std::string&> login_requested;
+    mesin::Signal<const std::string&, const std::string&, const protokol::Tampilan&> daftar_requested;
+    mesin::Signal<const std::string&, const std::string&, const std::string&> ganti_sandi_requested;
+    mesin::Signal<const std::string&> aset_siap;
+    mesin::Signal<> daftar_pemain_minta;
+    mesin::Signal<> grup_minta;
+    mesin::Signal<int> emosi_dipilih;
+    mesin::Signal<> tunggang_diketuk;
+    mesin::Signal<> status_diminta;
+    mesin::Signal<> status_diminta_penuh;
+    mesin::Signal<uint32_t, const std::string&> beli_barang;
+    mesin::Signal<uint32_t, int> jual_barang;
+    mesin::Signal<> lepas_semua;
+    mesin::Signal<int> lepas_slot;
+    mesin::Signal<> papan_daftar;
+    mesin::Signal<int> papan_isi;
+    mesin::Signal<int, int> papan_baca;
+    mesin::Signal<int, const std::string&, const std::string&> papan_tulis;
+    mesin::Signal<int, int> papan_hapus;
+    mesin::Signal<const std::vector<protokol::Bahan>&> kreasi;
+    mesin::Signal<const std::string&> grup_undang;
+    mesin::Signal<> grup_terima_diubah;
+    mesin::Signal<> animasi_sihir_diubah;
+    mesin::Signal<> bangunan_diubah;
+    mesin::Signal<> cari_monster;
+    mesin::Signal<> cari_karakter;
+    mesin::Signal<int> pakai_barang;
+    mesin::Signal<int, bool> buang_barang;
+    mesin::Signal<int64_t> drop_gold;
+    mesin::Signal<const std::vector<std::string>&> teman_diubah;
+    mesin::Signal<const std::string&, bool> abaikan_diubah;
+    mesin::Signal<int> pengaturan_diminta;
+    mesin::Signal<int, int> pindah_barang;
+    mesin::Signal<int, int> pindah_sihir;
+    mesin::Signal<> pungut;
+    mesin::Signal<int, int, const std::string&> rapal;  // slot, kind, typed answer
+    mesin::Signal<bool> buru_requested;
+    // npc, form, value (a number for every form but "masukan"), menu
+    mesin::Signal<uint32_t, const std::string&, const std::string&, int> jawab_dialog;
+    mesin::Signal<const std::string&, int, const std::string&> obrolan;  // text, mode, recipient
+    mesin::Signal<> segarkan_diminta;
+    mesin::Signal<> attack;
+    mesin::Signal<> quit_requested;
+    mesin::Signal<> keluar_permainan;
+    mesin::Signal<uint32_t> klik_sasaran;
+    mesin::Signal<uint32_t> tukar_diminta;
+    mesin::Signal<int> tukar_tambah;
+    mesin::Signal<int, int> tukar_jumlah;
+    mesin::Signal<int64_t> tukar_emas_diatur;
+    mesin::Signal<> tukar_setuju;
+    mesin::Signal<> tukar_batal;
+
+    // --- login glue -----------------------------------------------------------
+    // The login button (and Enter in the password field): checks the fields,
+    // remembers the name and raises login_requested. The password goes on
+    // and is never written.
+    void _on_masuk(const std::string& nama, const std::string& sandi);
+    // The kind of the spell last shown in a slot, none when the slot is empty.
+    std::optional<int> jenis_sihir(int slot) const;
+    std::string pesan_login;  // the login panel's message
+
     // What the world reads each frame.
     int arah = -1;
     bool fokus = false;
     bool animasi = true;
     bool bangunan = false;
     bool warp = true;
-    // What the login glue reads.
-    std::string server = "127.0.0.1:2000";
+    // What the login glue reads: the data folder in use (empty until known).
     std::string folder;
 
     // What the world and the scene root gave it.
@@ -91,7 +159,7 @@ public:
     bool tutup_semua() override;
     void bersihkan_sesi() override { ++sesi_dibersihkan; }
     void pesan_akun(const std::string& teks) override { pesan_akun_.push_back(teks); }
-    std::string server_bawaan() const override { return server; }
+    std::string server_bawaan() const override;
     std::string folder_aset() const override { return folder; }
     void tutup_lapis_teratas() override { ++lapis_ditutup; }
     void pakai_sprite_karakter(aset::QvChar* k) override { sprite_karakter = k; }

@@ -1,0 +1,240 @@
+// The interface's events and the scripted start-up options, seen from the
+// map server: which commands reach it, and when.
+#include <cstdlib>
+#include <filesystem>
+
+#include "mesin/files.h"
+#include "mesin/log.h"
+#include "mesin/settings.h"
+#include "sesi/adegan_uji.h"
+
+namespace {
+
+// The settings file of these tests lives in a temporary folder.
+struct FolderPengguna : testing::Environment {
+    void SetUp() override {
+        const std::string dir = testing::TempDir() + "aksi_pengguna";
+        std::filesystem::create_directories(dir);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+};
+[[maybe_unused]] testing::Environment* const folder_pengguna =
+    testing::AddGlobalTestEnvironment(new FolderPengguna);
+
+Bytes u32(uint32_t v) { return {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v}; }
+Bytes gabung(std::initializer_list<Bytes> bagian) {
+    Bytes b;
+    for (const Bytes& x : bagian) b.insert(b.end(), x.begin(), x.end());
+    return b;
+}
+
+// The commands among `got` with this opcode.
+std::vector<Bytes> dengan_op(const std::vector<Frame>& got, int op) {
+    std::vector<Bytes> r;
+    for (const Frame& f : got) {
+        if (f.op == op) r.push_back(f.data);
+    }
+    return r;
+}
+
+class Aksi : public AdeganLoopback {
+protected:
+    // Raises an event, then gathers the commands with opcode `op` until
+    // `n` of them arrived (or a few frames passed when n is 0).
+    std::vector<Bytes> kirim(int op, size_t n, const std::function<void()>& raise) {
+        raise();
+        if (n == 0) {
+            diam();
+            return dengan_op(peta.take(), op);
+        }
+        return dengan_op(terima_sampai([&](const std::vector<Frame>& g) { return dengan_op(g, op).size() >= n; }),
+                         op);
+    }
+};
+
+}  // namespace
+
+TEST_F(Aksi, InterfaceEventsSendTheirCommands) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam();
+    peta.take();
+    ui::AntarmukaUi& u = a.ui();
+    const Bytes npc = u32(3221225473u);
+    struct Case {
+        const char* nama;
+        std::function<void()> raise;
+        int op;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"menu", [&] { u.jawab_dialog.emit(3221225473u, "menu", "2", 0); }, 57, gabung({{1}, npc, {0, 2}})},
+        {"urut", [&] { u.jawab_dialog.emit(3221225473u, "urut", "2", 3); }, 58,
+         gabung({{2}, npc, {0, 0, 0, 2, 0, 3}})},
+        {"pesan", [&] { u.jawab_dialog.emit(3221225473u, "pesan", "1", 0); }, 58, gabung({{1}, npc, {0, 0, 0, 1}})},
+        {"batal", [&] { u.jawab_dialog.emit(3221225473u, "batal", "0", 0); }, 57, gabung({{0}, npc})},
+        {"masukan", [&] { u.jawab_dialog.emit(3221225473u, "masukan", "Ayu", 0); }, 57,
+         gabung({{3}, npc, {0, 0, 0, 3, 'A', 'y', 'u', 0}})},
+        {"speech", [&] { u.obrolan.emit("hai", 0, ""); }, 14, {0, 3, 'h', 'a', 'i', 0}},
+        {"shout", [&] { u.obrolan.emit("hai", 1, ""); }, 14, {1, 3, 'h', 'a', 'i', 0}},
+        {"group", [&] { u.obrolan.emit("hai", 2, "Budi"); }, 25, {2, '!', '!', 3, 'h', 'a', 'i'}},
+        {"clan", [&] { u.obrolan.emit("hai", 3, "Budi"); }, 25, {1, '!', 3, 'h', 'a', 'i'}},
+        {"whisper", [&] { u.obrolan.emit("hai", 4, "Budi"); }, 25, {4, 'B', 'u', 'd', 'i', 3, 'h', 'a', 'i'}},
+        {"status", [&] { u.status_diminta.emit(); }, 67, gabung({{1}, u32(sesi::F1_NPC)})},
+        {"cast without a target kind", [&] { u.rapal.emit(4, 5, ""); }, 15, {4}},
+        {"drop all", [&] { u.buang_barang.emit(6, true); }, 8, {6, 1}},
+        {"pick up", [&] { u.pungut.emit(); }, 7, {3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Bytes> got = kirim(c.op, 1, c.raise);
+        ASSERT_EQ(got.size(), 1u) << c.nama;
+        EXPECT_EQ(got[0], c.data) << c.nama;
+    }
+}
+
+TEST_F(Aksi, CastingOnATargetNeedsOne) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam();
+    peta.take();
+    EXPECT_TRUE(kirim(15, 0, [&] { a.ui().rapal.emit(2, 2, ""); }).empty());
+    ASSERT_FALSE(a.ui().chat.empty());
+    EXPECT_EQ(a.ui().chat.back().first, sesi::PESAN_PILIH_SASARAN);
+    a.world().sasaran = 77;
+    std::vector<Bytes> got = kirim(15, 1, [&] { a.ui().rapal.emit(2, 2, ""); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], gabung({{2}, u32(77)}));
+}
+
+TEST_F(Aksi, EquipmentRemovalSendsEveryCodeThenAsksForTheStatus) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam();
+    peta.take();
+    std::vector<Frame> got;
+    a.ui().lepas_semua.emit();
+    got = terima_sampai([](const std::vector<Frame>& g) { return dengan_op(g, 31).size() >= 14; });
+    std::vector<Bytes> want;
+    for (int k : sesi::KODE_LEPAS) want.push_back({(uint8_t)k});
+    EXPECT_EQ(dengan_op(got, 31), want);
+    EXPECT_TRUE(dengan_op(got, 45).empty());
+    maju(sesi::JEDA_SEGARKAN_PERLENGKAPAN - 0.05);
+    EXPECT_TRUE(kirim(45, 0, [] {}).empty());
+    maju(0.05);
+    EXPECT_EQ(kirim(45, 1, [] {}).size(), 1u);
+
+    // One place by its position in the list; a position outside it sends nothing.
+    EXPECT_EQ(kirim(31, 1, [&] { a.ui().lepas_slot.emit(11); }), (std::vector<Bytes>{{6}}));
+    EXPECT_TRUE(kirim(31, 0, [&] { a.ui().lepas_slot.emit(14); }).empty());
+}
+
+TEST_F(Aksi, TradeCommandsNeedAPartner) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam();
+    peta.take();
+    ui::AntarmukaUi& u = a.ui();
+    EXPECT_TRUE(kirim(74, 0, [&] { u.tukar_setuju.emit(); }).empty());
+    EXPECT_TRUE(kirim(74, 0, [&] { u.tukar_batal.emit(); }).empty());
+    EXPECT_EQ(u.tukar_ditutup, 0);
+
+    u.tukar_diminta.emit(88);
+    EXPECT_EQ(a.tukar_lawan(), 88u);
+    std::vector<Bytes> got = kirim(74, 1, [&] { u.tukar_batal.emit(); });
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), gabung({{4}, u32(88)}));
+    EXPECT_EQ(a.tukar_lawan(), 0u);
+    EXPECT_EQ(u.tukar_ditutup, 1);
+}
+
+TEST_F(Aksi, ScriptedOptionsActAfterTheirDelays) {
+    TangkapStdout tangkap;
+    masuk_dunia({"--buang", "5", "--efek", "77", "--pilih", "2"});
+    if (HasFatalFailure()) return;
+    diam();
+    peta.take();
+    maju(3.0);  // 3 s: the effect on the own character
+    EXPECT_TRUE(kirim(8, 0, [] {}).empty());
+    maju(1.0);  // 4 s: one of the stack in slot 5 dropped
+    EXPECT_EQ(kirim(8, 1, [] {}), (std::vector<Bytes>{{5, 0}}));
+    maju(3.0);  // 3 s later: picked up around the player
+    EXPECT_EQ(kirim(7, 1, [] {}), (std::vector<Bytes>{{3}}));
+
+    // The first dialog with two rows or more gets its second row, once.
+    const Bytes npc = u32(3221225473u);
+    protokol::InfoDialog d;
+    d.npc = 3221225473u;
+    d.menu = {"Beli"};
+    a.client().dialog.emit(d);
+    d.menu = {"Beli", "Jual", "Pergi"};
+    a.client().dialog.emit(d);
+    a.client().dialog.emit(d);
+    maju(1.5);
+    const std::vector<Bytes> pilihan{gabung({{1}, npc, {0, 2}})};
+    EXPECT_EQ(kirim(57, 1, [] {}), pilihan);
+    maju(2);
+    EXPECT_TRUE(kirim(57, 0, [] {}).empty());
+
+    std::string out = tangkap.ambil();
+    for (const char* baris : {"[uji] mainkan efek 77\n", "[uji] buang isi slot 5\n",
+                              "[uji] pungut barang di petak ini\n", "[uji] pilih baris 2: Jual\n"}) {
+        EXPECT_NE(out.find(baris), std::string::npos) << baris << out;
+    }
+}
+
+TEST_F(Aksi, SayActsAtEveryEntryAndTheOthersOnlyAtTheFirst) {
+    TangkapStdout tangkap;
+    masuk_dunia({"--say", "halo semua", "--buang", "2"});
+    if (HasFatalFailure()) return;
+    maju(3.0);
+    maju(1.0);
+    std::vector<Frame> got = terima_sampai([](const std::vector<Frame>& g) {
+        return !dengan_op(g, 14).empty() && !dengan_op(g, 19).empty() && !dengan_op(g, 8).empty();
+    });
+    ASSERT_EQ(dengan_op(got, 14).size(), 1u);
+    EXPECT_EQ(dengan_op(got, 19).size(), 1u);
+    // A map change raises the entry again: the speech again, no second drop.
+    peta.send_enc(21, {0, 10, 0, 17, 0, 19, 0, 0, 1, 'B'});
+    peta.send_enc(4, {0, 3, 0, 3});
+    ASSERT_TRUE(run_until([&] { return a.world().map_id == 10; }));
+    maju(3.0);
+    maju(1.0);
+    got = terima_sampai([](const std::vector<Frame>& g) { return !dengan_op(g, 19).empty(); });
+    EXPECT_EQ(dengan_op(got, 14).size(), 1u);
+    EXPECT_TRUE(dengan_op(got, 8).empty());
+    std::string out = tangkap.ambil();
+    EXPECT_NE(out.find("[uji] kirim chat: halo semua\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[uji] kirim serangan\n"), std::string::npos) << out;
+}
+
+TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
+    ui::AntarmukaUi u;
+    u.folder = "/data/pelwyn";
+    std::vector<std::string> diminta;
+    u.login_requested.connect([&](const std::string& n, const std::string& p, const std::string& d,
+                                  const std::string& s) { diminta = {n, p, d, s}; });
+    for (auto [nama, sandi] : {std::pair{"   ", "rahasia"}, std::pair{"Ayu", ""}}) {
+        u._on_masuk(nama, sandi);
+        EXPECT_EQ(u.pesan_login, "Enter your name and password.");
+        EXPECT_TRUE(diminta.empty());
+    }
+    u._on_masuk("  Ayu ", "Rahasia-99");
+    EXPECT_EQ(u.pesan_login, "Connecting to server...");
+    EXPECT_EQ(diminta, (std::vector<std::string>{"Ayu", "Rahasia-99", "/data/pelwyn", u.server_bawaan()}));
+    EXPECT_EQ(mesin::settings().get_text("akun", "nama"), "Ayu");
+    auto isi = mesin::read_text(mesin::settings().path());
+    ASSERT_TRUE(isi);
+    EXPECT_EQ(isi->find("Rahasia-99"), std::string::npos);
+}
+
+TEST(LoginGlue, DevelopmentBuildsTakeTheServerFromTheSettings) {
+    ui::AntarmukaUi u;
+    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
+    mesin::settings().set("akun", "server", "10.1.2.3:2100");
+#ifdef PELWYN_DEV
+    EXPECT_EQ(u.server_bawaan(), "10.1.2.3:2100");
+#else
+    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
+#endif
+    mesin::settings().erase("akun", "server");
+}
