@@ -15,6 +15,9 @@
 
 // Data reader benchmarks (bench_aset.cpp).
 void bench_aset(int frames);
+// The client as a program (bench_program.cpp).
+void bench_program(int reps);
+int jendela_kosong();
 
 #include <algorithm>
 #include <chrono>
@@ -237,11 +240,13 @@ const BenchEntry kBenches[] = {
     {"modulated_quads", bench_modulated_quads},
     {"rotated_quads", bench_rotated_quads},
     {"aset", bench_readers},
+    {"program", [](BenchEnv& env) { bench_program(env.reps); }},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--jendela-kosong") == 0) return jendela_kosong();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 

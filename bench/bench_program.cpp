@@ -1,0 +1,178 @@
+// The client as a program: start-up to the first frame against an empty SDL
+// window opened and presented once, login to the world on loopback against
+// the local server, and the peak memory in the world against that of the
+// empty window, all measured in the same run.
+#include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/proses.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Jam = std::chrono::steady_clock;
+
+double ms_sejak(Jam::time_point t0) { return std::chrono::duration<double, std::milli>(Jam::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    if (n == 0) return 0;
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The peak resident memory of a process in bytes (VmHWM), 0 when unknown.
+double puncak_memori(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string baris;
+    while (std::getline(f, baris)) {
+        if (baris.rfind("VmHWM:", 0) == 0) return std::atof(baris.c_str() + 6) * 1024.0;
+    }
+    return 0;
+}
+
+bool bisa_sambung(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(s, (sockaddr*)&a, sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+const std::map<std::string, std::string> ENV_KLIEN{{"SDL_AUDIODRIVER", "dummy"}};
+
+void cetak(const char* nama, double a, double b, const char* a_nama, const char* b_nama, const char* satuan) {
+    std::printf("ratio %s %.3f\n", nama, b > 0 ? a / b : 0.0);
+    std::printf("time %s %.1f %s\n", a_nama, a, satuan);
+    std::printf("time %s %.1f %s\n", b_nama, b, satuan);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// The baseline child: an SDL window with a renderer, cleared and presented
+// once. Prints its own peak memory for the memory figure.
+int jendela_kosong() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("kosong", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, 0);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    std::printf("memori %.0f\n", puncak_memori(getpid()));
+    std::fflush(stdout);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
+
+void bench_program(int reps) {
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string self = (bin / "pelwyn_bench").string();
+    const std::string klien = (bin / "pelwyn").string();
+    if (!fs::exists(klien)) {
+        std::printf("skip program: %s missing\n", klien.c_str());
+        return;
+    }
+    const fs::path kerja = fs::temp_directory_path() / ("pelwyn_bench_" + std::to_string(getpid()));
+    fs::create_directories(kerja / "pengguna");
+    std::map<std::string, std::string> env = ENV_KLIEN;
+    env["XDG_DATA_HOME"] = (kerja / "pengguna").string();
+
+    // Start-up to the first frame.
+    std::vector<double> t_klien, t_sdl;
+    double mem_sdl = 0;
+    auto sekali_sdl = [&] {
+        auto t0 = Jam::now();
+        uji::Proses p({self, "--jendela-kosong"}, env);
+        p.tunggu_selesai(30);
+        t_sdl.push_back(ms_sejak(t0));
+        const std::string& out = p.keluaran();
+        const size_t m = out.find("memori ");
+        if (m != std::string::npos) mem_sdl = std::max(mem_sdl, std::atof(out.c_str() + m + 7));
+    };
+    auto sekali_klien = [&] {
+        std::map<std::string, std::string> e = env;
+        e["PELWYN_KELUAR_FRAME_PERTAMA"] = "1";
+        auto t0 = Jam::now();
+        uji::Proses p({klien}, e);
+        p.tunggu_selesai(30);
+        t_klien.push_back(ms_sejak(t0));
+    };
+    sekali_sdl();
+    sekali_klien();
+    t_sdl.clear();
+    t_klien.clear();
+    for (int i = 0; i < reps; ++i) {
+        if (i % 2 == 0) {
+            sekali_klien();
+            sekali_sdl();
+        } else {
+            sekali_sdl();
+            sekali_klien();
+        }
+    }
+    const double awal = median(t_klien);
+    cetak("startup_first_frame", awal, median(t_sdl), "startup_client", "startup_empty_sdl_window", "ms");
+
+    // Login to the world on loopback, and the memory there.
+    const std::string server = (bin / "pelwyn-server").string();
+    const std::string penulis = (bin / "pelwyn-data").string();
+    if (!fs::exists(server) || !fs::exists(penulis)) {
+        std::printf("skip login_to_world: pelwyn-server or pelwyn-data missing\n");
+        fs::remove_all(kerja);
+        return;
+    }
+    const fs::path data = kerja / "data";
+    {
+        uji::Proses tulis({penulis, data.string()}, {});
+        tulis.tunggu_selesai(120);
+    }
+    const int port = 24000 + (int)(getpid() % 2000) * 4;
+    fs::create_directories(kerja / "state");
+    uji::Proses srv({server, "--data", data.string(), "--port", std::to_string(port), "--state",
+                     (kerja / "state").string()},
+                    {});
+    for (int i = 0; i < 500 && !bisa_sambung(port); ++i) usleep(10000);
+    std::vector<double> t_dunia;
+    double mem_dunia = 0;
+    for (int i = 0; i < reps; ++i) {
+        auto t0 = Jam::now();
+        uji::Proses p({klien, "--login", "demo", "demo", data.string(), "127.0.0.1:" + std::to_string(port)}, env);
+        if (!p.tunggu("[map] #", 30)) {
+            std::printf("skip login_to_world: the world was not entered\n%s\n", p.keluaran().c_str());
+            break;
+        }
+        t_dunia.push_back(ms_sejak(t0));
+        usleep(3000000);  // three seconds in the world: the map drawn, the creatures around
+        mem_dunia = std::max(mem_dunia, puncak_memori(p.pid()));
+        p.bunuh();
+    }
+    if (!t_dunia.empty()) {
+        cetak("login_to_world", median(t_dunia), awal, "start_and_login_to_world", "startup_client", "ms");
+        cetak("peak_memory_world", mem_dunia / 1048576.0, mem_sdl / 1048576.0, "peak_memory_world",
+              "peak_memory_empty_sdl_window", "MB");
+    }
+    srv.bunuh();
+    fs::remove_all(kerja);
+}
