@@ -1,6 +1,8 @@
 #include "mesin/digest.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <zlib.h>
 
 #include <climits>
@@ -104,6 +106,27 @@ uint32_t hash32(std::span<const int64_t> values) {
         }
     }
     return h;
+}
+
+std::vector<uint8_t> pbkdf2_sha256(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                                   size_t out_len) {
+    std::vector<uint8_t> out(out_len);
+    if (iterations < 1 || out_len == 0 || password.size() > INT_MAX || salt.size() > INT_MAX) return {};
+    if (PKCS5_PBKDF2_HMAC(password.data(), (int)password.size(), salt.data(), (int)salt.size(), iterations,
+                          EVP_sha256(), (int)out_len, out.data()) != 1)
+        return {};
+    return out;
+}
+
+bool random_bytes(std::span<uint8_t> out) {
+    if (out.empty()) return true;
+    if (out.size() > INT_MAX) return false;
+    return RAND_bytes(out.data(), (int)out.size()) == 1;
+}
+
+bool equal_bytes_ct(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    if (a.size() != b.size()) return false;
+    return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace mesin

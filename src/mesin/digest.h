@@ -45,4 +45,14 @@ std::vector<uint8_t> zlib_deflate(std::span<const uint8_t> in, int level = 6);
 // same on every machine and every run.
 uint32_t hash32(std::span<const int64_t> values);
 
+// Password hashing for stored credentials: PBKDF2-HMAC-SHA256 of the password
+// with the salt, `out_len` bytes. Empty on failure.
+std::vector<uint8_t> pbkdf2_sha256(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                                   size_t out_len = 32);
+// Bytes from the system's cryptographic random source (salts, session
+// tokens). False when the source failed.
+bool random_bytes(std::span<uint8_t> out);
+// Compares two byte strings in time that does not depend on where they differ.
+bool equal_bytes_ct(std::span<const uint8_t> a, std::span<const uint8_t> b);
+
 }  // namespace mesin

@@ -1,0 +1,62 @@
+// A scenario file (JSON) scripts what the server does for a test:
+//
+//   {
+//     "kirim":  [{"tahap": "masuk", "op": 10, "hex": "03000568656c6c6f", "sandi": "tabel"}],
+//     "banjir": {"tahap": "masuk", "op": 10, "hex": "...", "jumlah": 500},
+//     "tutup": "login",
+//     "diam_chunk": true,
+//     "ubah_sel": [{"peta": 1, "x": 60, "y": 40, "sel": [3, 0, 0]}],
+//     "keep_alive_detik": 10,
+//     "makhluk_diam": true,
+//     "benih": 7
+//   }
+//
+// Stages ("tahap"): "salam" (a login connection got its greeting), "login"
+// (a login was accepted, before the redirect), "masuk" (a player entered a
+// map server's world). "kirim" sends the frames at their stage ("sandi":
+// "tabel" enciphers with the table, "statis" with the static key, "polos"
+// sends a plain frame; the default is "tabel" on a map server and "polos"
+// before it); "banjir" sends one frame `jumlah` times; "tutup" closes the
+// connection at that stage; "diam_chunk" leaves chunk and validation
+// requests unanswered; "ubah_sel" changes cells of the server's maps (so that
+// a client's pack differs); "makhluk_diam" keeps creatures from wandering.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protokol/qvproto.h"
+
+namespace server {
+
+struct FrameSkenario {
+    std::string tahap;
+    int op = 0;
+    protokol::Bytes data;
+    std::string sandi;  // "tabel", "statis", "polos" or empty (the stage's default)
+    int jumlah = 1;
+};
+
+struct UbahSel {
+    int peta = 0, x = 0, y = 0;
+    uint16_t nilai[3] = {0, 0, 0};
+};
+
+struct Skenario {
+    std::vector<FrameSkenario> kirim;  // "banjir" is kept here as one entry with its count
+    std::string tutup;
+    bool diam_chunk = false;
+    bool makhluk_diam = false;
+    std::vector<UbahSel> ubah_sel;
+    int keep_alive_detik = 10;
+    uint32_t benih = 1;
+
+    // Reads the file; nullopt with a "[server] ..." line when it is unusable.
+    static std::optional<Skenario> muat(const std::filesystem::path& berkas);
+    static std::optional<Skenario> dari_teks(std::string_view teks);
+};
+
+}  // namespace server
