@@ -35,6 +35,12 @@ int jendela_kosong();
 #include "mesin/image.h"
 #include "mesin/texture.h"
 
+// The map drawing (bench_dunia.cpp): `bandingkan` is compare() on this
+// bench's renderer.
+void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps,
+                 const std::function<void(const char*, const char*, const std::function<void()>&, const char*,
+                                          const std::function<void()>&)>& bandingkan);
+
 using namespace mesin;
 
 namespace {
@@ -241,6 +247,12 @@ const BenchEntry kBenches[] = {
     {"rotated_quads", bench_rotated_quads},
     {"aset", bench_readers},
     {"program", [](BenchEnv& env) { bench_program(env.reps); }},
+    {"dunia",
+     [](BenchEnv& env) {
+         bench_dunia(env.canvas, env.r, env.reps,
+                     [&env](const char* nama, const char* nama_a, const std::function<void()>& a, const char* nama_b,
+                            const std::function<void()>& b) { compare(env, nama, nama_a, a, nama_b, b); });
+     }},
 };
 
 }  // namespace

@@ -37,7 +37,9 @@ double median(std::vector<double> v) {
 
 // The peak resident memory of a process in bytes (VmHWM), 0 when unknown.
 double puncak_memori(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    char nama[64];
+    std::snprintf(nama, sizeof nama, "/proc/%d/status", (int)pid);
+    std::ifstream f(nama);
     std::string baris;
     while (std::getline(f, baris)) {
         if (baris.rfind("VmHWM:", 0) == 0) return std::atof(baris.c_str() + 6) * 1024.0;
@@ -94,10 +96,12 @@ void bench_program(int reps) {
         std::printf("skip program: %s missing\n", klien.c_str());
         return;
     }
-    const fs::path kerja = fs::temp_directory_path() / ("pelwyn_bench_" + std::to_string(getpid()));
+    char nama_kerja[64];
+    std::snprintf(nama_kerja, sizeof nama_kerja, "pelwyn_bench_%d", (int)getpid());
+    const fs::path kerja = fs::temp_directory_path() / nama_kerja;
     fs::create_directories(kerja / "pengguna");
     std::map<std::string, std::string> env = ENV_KLIEN;
-    env["XDG_DATA_HOME"] = (kerja / "pengguna").string();
+    env.insert_or_assign("XDG_DATA_HOME", (kerja / "pengguna").string());
 
     // Start-up to the first frame.
     std::vector<double> t_klien, t_sdl;
@@ -113,7 +117,7 @@ void bench_program(int reps) {
     };
     auto sekali_klien = [&] {
         std::map<std::string, std::string> e = env;
-        e["PELWYN_KELUAR_FRAME_PERTAMA"] = "1";
+        e.emplace("PELWYN_KELUAR_FRAME_PERTAMA", "1");
         auto t0 = Jam::now();
         uji::Proses p({klien}, e);
         p.tunggu_selesai(30);
@@ -149,6 +153,8 @@ void bench_program(int reps) {
         tulis.tunggu_selesai(120);
     }
     const int port = 24000 + (int)(getpid() % 2000) * 4;
+    char alamat[32];
+    std::snprintf(alamat, sizeof alamat, "127.0.0.1:%d", port);
     fs::create_directories(kerja / "state");
     uji::Proses srv({server, "--data", data.string(), "--port", std::to_string(port), "--state",
                      (kerja / "state").string()},
@@ -158,7 +164,7 @@ void bench_program(int reps) {
     double mem_dunia = 0;
     for (int i = 0; i < reps; ++i) {
         auto t0 = Jam::now();
-        uji::Proses p({klien, "--login", "demo", "demo", data.string(), "127.0.0.1:" + std::to_string(port)}, env);
+        uji::Proses p({klien, "--login", "demo", "demo", data.string(), alamat}, env);
         if (!p.tunggu("[map] #", 30)) {
             std::printf("skip login_to_world: the world was not entered\n%s\n", p.keluaran().c_str());
             break;

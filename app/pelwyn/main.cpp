@@ -1,5 +1,6 @@
 // The Pelwyn client.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,17 +45,7 @@ int main(int argc, char** argv) {
 
     sesi::Adegan adegan;
     dunia::Dunia& world = adegan.world();
-    app.input.connect([&](const mesin::InputEvent& e) {
-        if (e.type != mesin::InputType::Key) return;
-        switch (e.keycode) {
-            case mesin::key::UP: world.tombol.atas = e.pressed; break;
-            case mesin::key::RIGHT: world.tombol.kanan = e.pressed; break;
-            case mesin::key::DOWN: world.tombol.bawah = e.pressed; break;
-            case mesin::key::LEFT: world.tombol.kiri = e.pressed; break;
-            default: break;
-        }
-        world.tombol.ctrl = (e.mods & mesin::keymod::CTRL) != 0;
-    });
+    app.input.connect([&](const mesin::InputEvent& e) { adegan.masukan(e); });
     app.frame.connect([&](double dt) {
         world.ukuran_layar = app.logical_size();
         adegan.frame(dt);
@@ -64,8 +55,11 @@ int main(int argc, char** argv) {
     auto small = mesin::Font::interface_font(20);
     app.draw.connect([&](mesin::Canvas& c) {
         mesin::Vec2 size = app.logical_size();
-        c.fill_rect({0, 0, size.x, size.y}, mesin::Color(0.07f, 0.09f, 0.13f));
-        if (title) {
+        // The world once its map has cells, else the title screen.
+        const bool ada_dunia = world.cells.jumlah() > 0;
+        if (ada_dunia) adegan.gambar(c);
+        else c.fill_rect({0, 0, size.x, size.y}, mesin::Color(0.07f, 0.09f, 0.13f));
+        if (title && !ada_dunia) {
             mesin::Vec2 t = title->measure("Pelwyn");
             c.draw_text(*title, "Pelwyn", {(size.x - t.x) * 0.5f, size.y * 0.5f - t.y}, mesin::Color(1, 0.85f, 0.45f),
                         3, mesin::Color(0.2f, 0.1f, 0, 1));
@@ -77,12 +71,18 @@ int main(int argc, char** argv) {
             if (!ui.status.empty()) line = ui.status;
             else if (!ui.kegagalan.empty()) line = ui.kegagalan.back();
             mesin::Vec2 t = small->measure(line);
-            c.draw_text(*small, line, {(size.x - t.x) * 0.5f, size.y * 0.5f + 16}, mesin::Color(0.8f, 0.8f, 0.85f));
+            // Over the world the status line sits at the top, outlined.
+            if (ada_dunia)
+                c.draw_text(*small, line, {(size.x - t.x) * 0.5f, 12}, mesin::Color(1, 1, 1), 2, mesin::Color(0, 0, 0, 0.8f));
+            else
+                c.draw_text(*small, line, {(size.x - t.x) * 0.5f, size.y * 0.5f + 16}, mesin::Color(0.8f, 0.8f, 0.85f));
         }
     });
 
     adegan.mulai(app.user_args(), &app);
     sesi::UnduhLangsung unduh(app, app.user_args());
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
+    // For the start-up benchmark: quit once the first frame is on the screen.
+    if (std::getenv("PELWYN_KELUAR_FRAME_PERTAMA")) app.after_next_draw([&](mesin::Canvas&) { app.quit(); });
     return app.run();
 }

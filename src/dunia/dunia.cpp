@@ -87,6 +87,39 @@ const Entitas* Dunia::diri() const {
 
 Entitas* Dunia::_diri() { return const_cast<Entitas*>(std::as_const(*this).diri()); }
 
+mesin::Vec2 Dunia::pusat_layar() const {
+    const float z = zoom > 0 ? zoom : 1.0f;
+    const mesin::Vec2 setengah = ukuran_layar / (2.0f * z);
+    const auto batas = [](float pusat, float awal, float panjang, float separuh) {
+        if (panjang <= 0) return pusat;
+        if (panjang <= 2 * separuh) return awal + panjang / 2;
+        return std::clamp(pusat, awal + separuh, awal + panjang - separuh);
+    };
+    return {batas(kamera.x, batas_kamera.x, batas_kamera.w, setengah.x),
+            batas(kamera.y, batas_kamera.y, batas_kamera.h, setengah.y)};
+}
+
+mesin::IRect Dunia::_visible_cells() const {
+    const float z = zoom > 0 ? zoom : 1.0f;
+    const mesin::Vec2 setengah = ukuran_layar / (2.0f * z);
+    const mesin::Vec2 kiri_atas = (pusat_layar() - setengah) / (float)TILE;
+    const mesin::Vec2 ukuran = setengah * (2.0f / TILE);
+    const int x0 = (int)std::floor(kiri_atas.x) - 1;
+    const int y0 = (int)std::floor(kiri_atas.y) - 1;
+    const int x1 = std::min(x0 + (int)std::ceil(ukuran.x) + 3, map_w);
+    const int y1 = std::min(y0 + (int)std::ceil(ukuran.y) + 3, map_h);
+    const int ax = std::max(x0, 0), ay = std::max(y0, 0);
+    if (x1 <= ax || y1 <= ay) return {ax, ay, 0, 0};
+    return {ax, ay, x1 - ax, y1 - ay};
+}
+
+mesin::Vec2 Dunia::_puncak(uint32_t id, const Entitas& e) const {
+    auto v = visual.find(id);
+    const mesin::Vec2 kaki =
+        v != visual.end() ? v->second : mesin::Vec2{(float)e.x * TILE + TILE / 2.0f, (float)(e.y + 1) * TILE};
+    return {kaki.x, kaki.y + (e.atas != 0 ? e.atas : -(float)TILE)};
+}
+
 void Dunia::_gambar_ulang() { gambar_ulang.emit(); }
 
 void Dunia::_status_peta() { _ui.set_status(strf("%s (%d,%d)", map_title.c_str(), me.x, me.y)); }
@@ -428,10 +461,7 @@ void Dunia::on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis) {
             if (l.id == id && l.umur < TUMPUK_LUKA) ++muda;
         AngkaLuka l;
         l.id = id;
-        auto v = visual.find(id);
-        const mesin::Vec2 kaki =
-            v != visual.end() ? v->second : mesin::Vec2{(float)it->second.x * TILE + TILE / 2.0f, (float)(it->second.y + 1) * TILE};
-        l.pos = {kaki.x, kaki.y - it->second.atas};
+        l.pos = _puncak(id, it->second);
         l.geser = (float)(std::min(muda, 3) * 18);
         if (luka < 0) {
             l.teks = strf("+%s", ribuan(-(int64_t)luka).c_str());
@@ -778,6 +808,7 @@ void Dunia::frame(double dt) {
     std::erase_if(_luka, [](const AngkaLuka& l) { return l.umur >= UMUR_LUKA; });
     if (!_luka.empty()) _gambar_ulang();
     _walk_timer = std::max(0.0, _walk_timer - dt);
+    langkah_kinerja.emit(dt);
     aset::QvKinerja::tambah("world", mesin::Clock::usec() - mulai_usec);
     langkah_tile.emit();
     _masukan_jalan(dt);

@@ -200,6 +200,9 @@ public:
     const std::map<uint32_t, Nyawa>& nyawa() const { return _nyawa; }
     const std::vector<AngkaLuka>& luka() const { return _luka; }
     const std::vector<EfekAktif>& efek_aktif() const { return _efek_aktif; }
+    // For the drawing, which keeps `pos` of effects and numbers current.
+    std::vector<AngkaLuka>& luka() { return _luka; }
+    std::vector<EfekAktif>& efek_aktif() { return _efek_aktif; }
     bool peta_lengkap() const { return _peta_lengkap; }
     int speed() const { return _speed; }
     int64_t hp() const { return _hp; }
@@ -210,6 +213,17 @@ public:
     bool tembus() const { return _tembus; }
     double walk_timer() const { return _walk_timer; }
     const Entitas* diri() const;
+
+    // The camera's centre on screen after its limits: the view stays inside
+    // 0 ... map size in pixels, and a map narrower (or lower) than the view
+    // is centred on that axis.
+    mesin::Vec2 pusat_layar() const;
+    // The cells worth drawing: the view around pusat_layar() grown by one
+    // cell up and left and two down and right, inside the map (x, y, w, h).
+    mesin::IRect _visible_cells() const;
+    // An entity's top point: its visual point (its cell's foot point when it
+    // has none yet) raised by `atas` (48 pixels before it was first drawn).
+    mesin::Vec2 _puncak(uint32_t id, const Entitas& e) const;
 
     // Scripted walking direction, -1 for none.
     void set_autowalk(int dir) { _autowalk = dir; }
@@ -226,6 +240,7 @@ public:
     mesin::Signal<> gambar_ulang;               // every world layer redraws
     mesin::Signal<int> peta_baru;               // a new map number: tile preparation and exploration start over
     mesin::Signal<> antre_tile;                 // the map's cells are complete: queue the tile preparation
+    mesin::Signal<double> langkah_kinerja;      // frame step 7: the frame-time report's bookkeeping (dt)
     mesin::Signal<> langkah_tile;               // frame step 8: work off part of the tile queue
     mesin::Signal<uint32_t> entitas_hilang;     // an entity left the map (auto-hunt drops it as a target)
     mesin::Signal<uint32_t, int, int32_t, bool> kena;  // a creature was hit (auto-hunt's notes)

@@ -15,6 +15,7 @@
 #include "aset/qvsuara.h"
 #include "aset/qvtunggangan.h"
 #include "mesin/app.h"
+#include "mesin/input.h"
 #include "mesin/log.h"
 #include "mesin/timers.h"
 
@@ -57,7 +58,7 @@ std::string teks_status(const std::string& baris) {
     return baris;
 }
 
-Adegan::Adegan() : _dunia(_client, _ui) {}
+Adegan::Adegan() : _dunia(_client, _ui), _sasaran(_dunia, _ui, _client) {}
 
 Adegan::~Adegan() {
     *_hidup = false;
@@ -97,9 +98,28 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
     }
 }
 
+void Adegan::masukan(const mesin::InputEvent& e) {
+    if (e.type == mesin::InputType::Key) {
+        dunia::TombolJalan& t = _dunia.tombol;
+        t.ctrl = (e.mods & mesin::keymod::CTRL) != 0;
+        switch (e.keycode) {
+            case mesin::key::UP: t.atas = e.pressed; return;
+            case mesin::key::RIGHT: t.kanan = e.pressed; return;
+            case mesin::key::DOWN: t.bawah = e.pressed; return;
+            case mesin::key::LEFT: t.kiri = e.pressed; return;
+            default: break;
+        }
+    }
+    _sasaran.masukan(e);
+}
+
 void Adegan::frame(double dt) {
     _client.poll();
     _dunia.frame(dt);
+}
+
+void Adegan::gambar(mesin::Canvas& c) {
+    if (_dunia.cells.jumlah() > 0) _gambar_dunia.gambar(c);
 }
 
 void Adegan::_siapkan_sprite(const std::string& folder) {
@@ -231,6 +251,8 @@ void Adegan::_sambung_antarmuka() {
         sambung(u.grup_terima_diubah, [&c] { c.send_grup_terima(); }),
         sambung(u.animasi_sihir_diubah, [this] { _dunia._samakan_sihir(true); }),
         sambung(u.bangunan_diubah, [this] { _dunia._gambar_ulang(); }),
+        sambung(u.cari_monster, [this] { _sasaran._cari_sasaran("monster"); }),
+        sambung(u.cari_karakter, [this] { _sasaran._cari_sasaran("karakter"); }),
         sambung(u.pakai_barang, [this](int slot) { _pakai_barang(slot); }),
         sambung(u.buang_barang, [&c](int slot, bool semua) { c.send_buang_barang(slot, semua ? 1 : 0); }),
         sambung(u.drop_gold, [&c](int64_t jumlah) {
@@ -253,6 +275,7 @@ void Adegan::_sambung_antarmuka() {
             _dunia.geser_kamera = {};
             c.send_segarkan();
         }),
+        sambung(u.attack, [this] { _serang(); }),
         sambung(u.quit_requested, [this] {
             if (_app) _app->quit();
         }),
@@ -346,6 +369,10 @@ void Adegan::_tukar_batal() {
     _ui.tutup_tukar();
 }
 
+void Adegan::_serang() { _sasaran._serang(); }
+
+void Adegan::_klik_terdekat() { _sasaran._klik_terdekat(); }
+
 void Adegan::_nanti(double detik, std::function<void()> fn) {
     std::weak_ptr<bool> hidup = _hidup;
     mesin::Timers::main().after(detik, [hidup, fn = std::move(fn)] {
@@ -389,6 +416,8 @@ void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std
     auto waktu_efek = std::make_unique<dunia::WaktuEfekQv>(*efek);
 
     _dunia.set_aset(tile.get(), paket.get(), karakter.get(), waktu_efek.get());
+    _gambar_entitas.set_aset(karakter.get(), makhluk.get(), tunggangan.get(), ikon_barang.get());
+    _gambar_dunia.set_aset(tile.get(), efek.get());
     // 4. The interface's share of them.
     dunia::AsetAntarmuka a;
     a.ikon_barang = ikon_barang.get();
@@ -474,13 +503,5 @@ void Adegan::_akhiri_sesi(const std::string& pesan) {
     _ui.set_status("");
     _ui.gagal(pesan);
 }
-
-}  // namespace sesi
-
-namespace sesi {
-
-void Adegan::_serang() { _client.send_attack(); }
-
-void Adegan::_klik_terdekat() {}
 
 }  // namespace sesi

@@ -15,6 +15,10 @@
 #include <vector>
 
 #include "dunia/dunia.h"
+#include "dunia/gambar_dunia.h"
+#include "dunia/gambar_entitas.h"
+#include "dunia/kinerja.h"
+#include "dunia/sasaran.h"
 #include "protokol/net.h"
 #include "ui/antarmuka_ui.h"
 
@@ -31,7 +35,11 @@ class QvSuara;
 class QvTunggangan;
 }  // namespace aset
 
-namespace mesin { class App; }
+namespace mesin {
+class App;
+class Canvas;
+struct InputEvent;
+}  // namespace mesin
 
 namespace sesi {
 
@@ -73,6 +81,9 @@ public:
     // command-line options ("--autowalk", then "--login"). app may be null
     // (tests without a window).
     void mulai(const std::vector<std::string>& args, mesin::App* app);
+    // Input that no interface element took: the arrow keys and Ctrl for
+    // walking, the rest to the world's pointer and key handling.
+    void masukan(const mesin::InputEvent& e);
     // One frame: the client's network step, then the world's step.
     void frame(double dt);
 
@@ -99,6 +110,10 @@ public:
     ui::AntarmukaUi& ui() { return _ui; }
     protokol::QvClient& client() { return _client; }
     dunia::Dunia& world() { return _dunia; }
+    dunia::GambarDunia& gambar_dunia() { return _gambar_dunia; }
+    // Draws the world while it has cells (nothing otherwise).
+    void gambar(mesin::Canvas& c);
+    dunia::Sasaran& sasaran() { return _sasaran; }
 
     // Session fields.
     std::string data_dir;
@@ -123,6 +138,10 @@ private:
     ui::AntarmukaUi _ui;
     protokol::QvClient _client;
     dunia::Dunia _dunia;
+    dunia::Sasaran _sasaran;
+    dunia::GambarEntitas _gambar_entitas{_dunia};
+    dunia::GambarDunia _gambar_dunia{_dunia, _ui, _gambar_entitas};
+    dunia::Kinerja _kinerja{_dunia, _client, &_gambar_dunia};
 
     // The readers of the current login, replaced together at each login.
     std::unique_ptr<aset::QvAssets> _tile;

@@ -25,8 +25,8 @@ std::vector<std::string> nama_semua(const ArsipDat& a) {
 TEST(Arsip, DirectoryCountsAndNames) {
     // Count 1: only the end marker, no files.
     Bytes satu;
-    u32(satu, 1);
-    u32(satu, 21);
+    u32le(satu, 1);
+    u32le(satu, 21);
     isi(satu, 13);
     EXPECT_TRUE(QvAssets::parse_dat(satu).empty());
 

@@ -21,18 +21,18 @@ struct ModelUji {
 Bytes dsc(const std::vector<ModelUji>& model) {
     Bytes b;
     isi(b, 23);
-    u32(b, (uint32_t)model.size());
+    u32le(b, (uint32_t)model.size());
     for (const auto& m : model) {
-        u32(b, 77);
-        u32(b, m.palette);
-        u32(b, m.base);
-        u32(b, 0);
+        u32le(b, 77);
+        u32le(b, m.palette);
+        u32le(b, m.base);
+        u32le(b, 0);
         isi(b, 14);
-        u32(b, (uint32_t)m.gerak.size());
+        u32le(b, (uint32_t)m.gerak.size());
         for (const auto& [g, blok] : m.gerak) {
-            u32(b, g);
+            u32le(b, g);
             isi(b, 4);
-            u32(b, (uint32_t)blok.size());
+            u32le(b, (uint32_t)blok.size());
             for (const auto& k : blok) {
                 b.push_back((uint8_t)k.frame);
                 isi(b, 3);
@@ -48,14 +48,14 @@ Bytes dsc(const std::vector<ModelUji>& model) {
 Bytes motion(const std::vector<std::pair<int, std::vector<std::vector<int>>>>& gerak) {
     Bytes b;
     isi(b, 23);
-    u32(b, (uint32_t)gerak.size());
+    u32le(b, (uint32_t)gerak.size());
     for (const auto& [g, frames] : gerak) {
-        u32(b, g);
+        u32le(b, g);
         isi(b, 25);
-        u32(b, (uint32_t)frames.size());
+        u32le(b, (uint32_t)frames.size());
         for (const auto& lapis : frames) {
             isi(b, 2);
-            for (int k = 0; k < 30; ++k) u32(b, k < (int)lapis.size() ? (uint32_t)lapis[k] : 0xffffffffu);
+            for (int k = 0; k < 30; ++k) u32le(b, k < (int)lapis.size() ? (uint32_t)lapis[k] : 0xffffffffu);
         }
     }
     return b;

@@ -30,29 +30,29 @@ struct RekamanUji {
 };
 
 void entri(Bytes& b, const EntriUji& e) {
-    u32(b, (uint32_t)e.frame);
-    u32(b, (uint32_t)e.jeda);
-    u32(b, std::bit_cast<uint32_t>(e.transparan));
-    u32(b, 0);
+    u32le(b, (uint32_t)e.frame);
+    u32le(b, (uint32_t)e.jeda);
+    u32le(b, std::bit_cast<uint32_t>(e.transparan));
+    u32le(b, 0);
 }
 
 // The opened table: N, then the records.
 Bytes tbl_polos(const std::vector<RekamanUji>& rekaman, int32_t n = -1) {
     Bytes b;
-    u32(b, (uint32_t)(n >= 0 ? n : (int32_t)rekaman.size()));
+    u32le(b, (uint32_t)(n >= 0 ? n : (int32_t)rekaman.size()));
     for (size_t i = 0; i < rekaman.size(); ++i) {
         const auto& r = rekaman[i];
         int32_t f = r.hitung >= 0 ? r.hitung : (int32_t)r.entri.size();
-        u32(b, (uint32_t)i);
+        u32le(b, (uint32_t)i);
         if (r.hitung_nol) {
-            u32(b, 0);
+            u32le(b, 0);
             isi(b, 8);
-            u32(b, (uint32_t)f);
+            u32le(b, (uint32_t)f);
             isi(b, 8);
         } else {
-            u32(b, (uint32_t)f);
-            u32(b, (uint32_t)r.awal);
-            u32(b, (uint32_t)r.akhir);
+            u32le(b, (uint32_t)f);
+            u32le(b, (uint32_t)r.awal);
+            u32le(b, (uint32_t)r.akhir);
             isi(b, 12);
         }
         for (const auto& e : r.entri) entri(b, e);
@@ -164,7 +164,7 @@ protected:
         Bytes frames = epf({frame_uji(2, 2)});
         tulis(dir / "efx0.dat", dat({{"a.epf", frames}}));
         Bytes frm;
-        u32(frm, 0);
+        u32le(frm, 0);
         tulis(dir / "efx.dat", dat({{"effect.frm", frm},
                                     {"effect.pal", pal_berkas({pal_uji(0)}, 1)},
                                     {"effect.tbl", acak_tabel(tbl_polos({{{{0}, {0}, {0}}, 1, 1},
@@ -235,7 +235,7 @@ protected:
               Bytes frm = {}) {
         for (size_t i = 0; i < berkas.size(); ++i)
             tulis(dir / ("efx" + std::to_string(i) + ".dat"), dat({{"x.epf", epf(berkas[i])}}));
-        if (frm.empty()) u32(frm, 0);
+        if (frm.empty()) u32le(frm, 0);
         tulis(dir / "efx.dat", dat({{"effect.frm", frm},
                                     {"effect.pal", pal_berkas({pal_uji(0), pal_uji(1)}, 2)},
                                     {"effect.tbl", acak_tabel(tbl_polos(rekaman))}}));
@@ -276,8 +276,8 @@ TEST_F(EfekFrame, GlobalFramesAcrossArchivesAndTheirPalettes) {
     // efx0 holds frames 0, 1; efx1 frames 2, 3. Frame 1 uses palette 1; frame 2
     // names palette 9, which does not exist (palette 0); frame 3 is past "effect.frm".
     Bytes frm4;
-    u32(frm4, 3);
-    for (uint32_t p : {0u, 1u, 9u}) u32(frm4, p);
+    u32le(frm4, 3);
+    for (uint32_t p : {0u, 1u, 9u}) u32le(frm4, p);
     auto satu = [](int left) { return frame_uji(1, 1, left); };
     buat({{{{0}, {1}, {2}, {3}, {4}, {-7}}}}, {{satu(10), satu(11)}, {satu(12), satu(13)}}, frm4);
     EXPECT_TRUE(efek->siap());

@@ -22,7 +22,7 @@ inline void u16(Bytes& b, uint32_t v) {
     b.push_back((uint8_t)v);
     b.push_back((uint8_t)(v >> 8));
 }
-inline void u32(Bytes& b, uint32_t v) {
+inline void u32le(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back((uint8_t)(v >> (8 * i)));
 }
 inline void u16be(Bytes& b, uint32_t v) {
@@ -39,14 +39,14 @@ inline void tambah(Bytes& b, const Bytes& x) { b.insert(b.end(), x.begin(), x.en
 inline Bytes dat(const std::vector<std::pair<std::string, Bytes>>& files) {
     Bytes b;
     uint32_t n = (uint32_t)files.size() + 1;
-    u32(b, n);
+    u32le(b, n);
     uint32_t pos = 4 + 17 * n;
     for (const auto& [nama, isi_] : files) {
-        u32(b, pos);
+        u32le(b, pos);
         for (size_t i = 0; i < 13; ++i) b.push_back(i < nama.size() ? (uint8_t)nama[i] : 0);
         pos += (uint32_t)isi_.size();
     }
-    u32(b, pos);
+    u32le(b, pos);
     isi(b, 13);
     for (const auto& f : files) tambah(b, f.second);
     return b;
@@ -80,7 +80,7 @@ inline Bytes pal_uji(int tanda, const std::vector<std::pair<int, int>>& rentang 
 // A ".pal" file in the counted form.
 inline Bytes pal_berkas(const std::vector<Bytes>& rekaman, uint32_t count) {
     Bytes b;
-    u32(b, count);
+    u32le(b, count);
     for (const auto& r : rekaman) tambah(b, r);
     return b;
 }
@@ -117,13 +117,13 @@ inline Bytes epf(const std::vector<FrameUji>& frames) {
         u16(tabel, (uint16_t)f.left);
         u16(tabel, (uint16_t)f.bottom);
         u16(tabel, (uint16_t)f.right);
-        u32(tabel, pp);
-        u32(tabel, pm);
+        u32le(tabel, pp);
+        u32le(tabel, pm);
     }
     Bytes b;
     u16(b, (uint32_t)frames.size());
     isi(b, 6);
-    u32(b, (uint32_t)data.size());
+    u32le(b, (uint32_t)data.size());
     tambah(b, data);
     tambah(b, tabel);
     return b;

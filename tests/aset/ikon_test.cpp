@@ -209,19 +209,19 @@ protected:
         }
         tulis(dir / "efx0.dat", dat({{"a.epf", epf({kecil, kosong, besar})}}));
         Bytes tbl;
-        u32(tbl, 3);
+        u32le(tbl, 3);
         for (uint32_t i = 0; i < 3; ++i) {
-            u32(tbl, i);
-            u32(tbl, 1);
-            u32(tbl, (uint32_t)-1);
-            u32(tbl, (uint32_t)-1);
+            u32le(tbl, i);
+            u32le(tbl, 1);
+            u32le(tbl, (uint32_t)-1);
+            u32le(tbl, (uint32_t)-1);
             isi(tbl, 12);
-            u32(tbl, i);  // the frame
-            u32(tbl, 100);
+            u32le(tbl, i);  // the frame
+            u32le(tbl, 100);
             isi(tbl, 8);
         }
         Bytes frm;
-        u32(frm, 0);
+        u32le(frm, 0);
         tulis(dir / "efx.dat", dat({{"effect.frm", frm},
                                     {"effect.pal", pal_berkas({pal_uji(0)}, 1)},
                                     {"effect.tbl", acak_tabel(tbl)}}));

@@ -23,9 +23,9 @@ struct ModelMobUji {
 
 Bytes dna(const std::vector<ModelMobUji>& model) {
     Bytes b;
-    u32(b, (uint32_t)model.size());
+    u32le(b, (uint32_t)model.size());
     for (const auto& m : model) {
-        u32(b, m.awal);
+        u32le(b, m.awal);
         b.push_back((uint8_t)m.chunk.size());
         b.push_back(0);
         u16(b, m.palet);
@@ -81,17 +81,17 @@ Bytes pak(int palet, const std::vector<std::pair<int, std::vector<std::vector<ui
         b.push_back((uint8_t)chunks.size());
         for (const auto& c : chunks) {
             u16(b, (uint32_t)c.size());
-            for (auto v : c) u32(b, v);
+            for (auto v : c) u32le(b, v);
         }
     }
-    u32(b, (uint32_t)frame.size());
+    u32le(b, (uint32_t)frame.size());
     Bytes piksel;
     for (const auto& f : frame) {
         u16(b, (uint16_t)f.left);
         u16(b, (uint16_t)f.top);
         u16(b, f.w);
         u16(b, f.h);
-        u32(b, (uint32_t)piksel.size());
+        u32le(b, (uint32_t)piksel.size());
         tambah(piksel, f.piksel);
     }
     tambah(b, piksel);

@@ -12,14 +12,14 @@ namespace {
 
 Bytes tbl(const std::vector<uint16_t>& v) {
     Bytes b;
-    u32(b, (uint32_t)v.size());
+    u32le(b, (uint32_t)v.size());
     for (auto x : v) u16(b, x);
     return b;
 }
 
 Bytes sobj(const std::vector<std::vector<int>>& obj) {
     Bytes b;
-    u32(b, (uint32_t)obj.size());
+    u32le(b, (uint32_t)obj.size());
     isi(b, 2);
     for (const auto& o : obj) {
         isi(b, 6);

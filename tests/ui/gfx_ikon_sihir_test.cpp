@@ -49,14 +49,14 @@ protected:
         kosong.topeng = Bytes(6, 0);
         tulis(dir / "efx0.dat", dat({{"a.epf", epf({padat, kosong})}}));
         Bytes tbl;
-        u32(tbl, 2);
+        u32le(tbl, 2);
         for (uint32_t i = 0; i < 2; ++i) {
-            for (uint32_t v : {i, 2u, (uint32_t)-1, (uint32_t)-1, 0u, 0u, 0u}) u32(tbl, v);
+            for (uint32_t v : {i, 2u, (uint32_t)-1, (uint32_t)-1, 0u, 0u, 0u}) u32le(tbl, v);
             for (int k = 0; k < 2; ++k)
-                for (uint32_t v : {i, 100u, 0u, 0u}) u32(tbl, v);
+                for (uint32_t v : {i, 100u, 0u, 0u}) u32le(tbl, v);
         }
         Bytes frm;
-        u32(frm, 0);
+        u32le(frm, 0);
         tulis(dir / "efx.dat", dat({{"effect.frm", frm},
                                     {"effect.pal", pal_berkas({pal_uji(0)}, 1)},
                                     {"effect.tbl", acak_tabel(tbl)}}));

@@ -44,8 +44,12 @@ Bytes buat_dat(const std::vector<std::pair<std::string, Bytes>>& berkas) {
 }
 
 Bytes rekaman_pal(const Palet& p, const std::vector<std::pair<int, int>>& rentang) {
-    Bytes b = {'D', 'L', 'P'};
-    put_isi(b, 21);
+    // "DLP" and 21 zero bytes, made in one piece (growing a 3-byte vector
+    // trips a false array-bounds warning of g++ 12 at -O3).
+    Bytes b(24, 0);
+    b[0] = 'D';
+    b[1] = 'L';
+    b[2] = 'P';
     b.push_back((uint8_t)rentang.size());
     put_isi(b, 7);
     for (auto [a, z] : rentang) {
