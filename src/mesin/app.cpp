@@ -79,6 +79,11 @@ App::App(AppConfig config) : _config(std::move(config)) {
         log_line(std::string("[mesin] video could not start: ") + SDL_GetError());
         return;
     }
+    // Video drivers without a screen present at once: vsync cannot pace them.
+    if (const char* drv = SDL_GetCurrentVideoDriver()) {
+        const std::string d = drv;
+        _no_screen = d == "offscreen" || d == "dummy";
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     _window = SDL_CreateWindow(_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _config.width), std::max(1, _config.height), flags);
@@ -127,13 +132,13 @@ App::~App() {
 int App::run() {
     if (!ok()) return 1;
     _last_usec = Clock::usec();
-    int cap = _config.max_fps > 0 ? _config.max_fps : (_config.headless || !_config.vsync ? 60 : 0);
+    int cap = _config.max_fps > 0 ? _config.max_fps : (_config.headless || !_config.vsync || _no_screen ? 60 : 0);
     while (!_quit) {
         int64_t start = Clock::usec();
         double dt = (start - _last_usec) / 1e6;
         _last_usec = start;
         _frame(std::clamp(dt, 0.0, 1.0));
-        if (cap > 0) {
+        if (cap > 0 && !_quit) {
             int64_t budget = 1000000 / cap;
             int64_t spent = Clock::usec() - start;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));

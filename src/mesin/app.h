@@ -35,7 +35,7 @@ struct AppConfig {
     bool headless = false;  // hidden window, frame rate capped without vsync
     bool vsync = true;
     std::string renderer;   // "" (SDL's choice), "software", "opengl", "opengles2"
-    int max_fps = 0;        // 0: no cap beyond vsync (headless runs cap at 60)
+    int max_fps = 0;        // 0: no cap beyond vsync (headless runs and screenless drivers cap at 60)
     std::vector<std::string> args;  // user arguments of the command line
 };
 
@@ -146,6 +146,7 @@ private:
     float _content_scale = 1.0f;
     bool _back_quits = true;
     bool _quit = false;
+    bool _no_screen = false;  // the offscreen or dummy video driver
     int _exit_code = 0;
     FrameStats _stats;
     int64_t _last_usec = 0;

@@ -2,6 +2,7 @@
 
 #include "mesin/app.h"
 #include "mesin/files.h"
+#include "mesin/log.h"
 #include "mesin/settings.h"
 
 namespace ui {
@@ -53,6 +54,11 @@ void AntarmukaUi::_on_masuk(const std::string& nama, const std::string& sandi) {
     mesin::settings().set("akun", "nama", n);
     pesan_login = "Connecting to server...";
     login_requested.emit(n, sandi, folder, server_bawaan());
+}
+
+void AntarmukaUi::tambah_chat(const std::string& teks, mesin::Color warna) {
+    mesin::log_line("[chat] " + teks);
+    chat.emplace_back(teks, warna);
 }
 
 std::optional<int> AntarmukaUi::jenis_sihir(int slot) const {

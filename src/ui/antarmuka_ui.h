@@ -143,7 +143,8 @@ public:
     bool tanda_warp() const override { return warp; }
 
     void set_status(const std::string& teks) override { status = teks; }
-    void tambah_chat(const std::string& teks, mesin::Color warna) override { chat.emplace_back(teks, warna); }
+    // Until the chat panel exists, each line also goes to the log as "[chat] ...".
+    void tambah_chat(const std::string& teks, mesin::Color warna) override;
     void set_potret(const dunia::Potret& p) override { potret = p; }
     void set_stats(const protokol::Stats& s) override { stats = s; }
     void pratinjau_efek(int nomor, int detik) override { efek_pratinjau.emplace_back(nomor, detik); }

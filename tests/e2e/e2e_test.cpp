@@ -89,10 +89,14 @@ protected:
         if (!HasFailure()) fs::remove_all(kerja);
     }
 
-    void mulai_server(std::vector<std::string> opsi = {}) {
+    // The server on the test's ports, scripted by a scenario when one is given.
+    void mulai_server(const std::string& skenario = "") {
         std::vector<std::string> argv{BIN + "/pelwyn-server", "--data", data.string(), "--port", std::to_string(port),
                                       "--state", (kerja / "state").string()};
-        argv.insert(argv.end(), opsi.begin(), opsi.end());
+        if (!skenario.empty()) {
+            std::ofstream(kerja / "skenario.json") << skenario;
+            argv.insert(argv.end(), {"--scenario", (kerja / "skenario.json").string()});
+        }
         server = std::make_unique<uji::Proses>(argv, std::map<std::string, std::string>{});
         for (int i = 0; i < 500 && !bisa_sambung(port); ++i) usleep(10000);
         ASSERT_TRUE(bisa_sambung(port)) << server->keluaran();
@@ -100,10 +104,18 @@ protected:
 
     // A client logged in as NAME with PASS, headless, with its own per-user folder.
     uji::Proses& mulai_klien(const std::string& nama, const std::string& sandi, std::vector<std::string> opsi = {}) {
+        std::vector<std::string> argv{"--login", nama, sandi, data.string(), "127.0.0.1:" + std::to_string(port)};
+        argv.insert(argv.end(), opsi.begin(), opsi.end());
+        return mulai_program(nama, argv);
+    }
+    // The client with these arguments; its per-user folder's settings point
+    // it at the test's server.
+    uji::Proses& mulai_program(const std::string& nama, const std::vector<std::string>& opsi) {
         const fs::path pengguna = kerja / ("pengguna_" + nama + std::to_string(klien.size()));
-        fs::create_directories(pengguna);
-        std::vector<std::string> argv{BIN + "/pelwyn", "--login", nama, sandi, data.string(),
-                                      "127.0.0.1:" + std::to_string(port)};
+        fs::create_directories(pengguna / "pelwyn");
+        std::ofstream(pengguna / "pelwyn" / "pengaturan.cfg")
+            << "[akun]\nserver = \"127.0.0.1:" << port << "\"\n";
+        std::vector<std::string> argv{BIN + "/pelwyn"};
         argv.insert(argv.end(), opsi.begin(), opsi.end());
         std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "offscreen"},
                                                {"SDL_AUDIODRIVER", "dummy"},
@@ -141,15 +153,113 @@ TEST_F(E2e, ServerKilledInTheWorldEndsTheSession) {
     EXPECT_EQ(k.keluaran().find("coba lagi"), std::string::npos) << k.keluaran();
 }
 
+TEST_F(E2e, WalksWithTheServerAgreeingAndWarpsToTheField) {
+    // Three cells west of the town's east warp, facing it.
+    mulai_server(R"({"mulai": {"peta": 1, "x": 116, "y": 44, "arah": 1}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--autowalk", "1"});
+    ASSERT_TRUE(k.tunggu("[map] #1 ", 20)) << k.keluaran();
+    // Each step predicted, sent, and taken from where the client stood.
+    for (int x = 116; x < 119; ++x) {
+        const std::string langkah = "[jalan] " + std::to_string(x) + ",44 -> " + std::to_string(x + 1) + ",44 arah 1";
+        EXPECT_TRUE(k.tunggu(langkah, 10)) << langkah << "\n" << k.keluaran();
+        const std::string diterima = "demo: jalan arah=1 dari=" + std::to_string(x) + ",44";
+        EXPECT_TRUE(server->tunggu(diterima, 10)) << diterima << "\n" << server->keluaran();
+    }
+    // The warp cell leads to the field: a new map.
+    EXPECT_TRUE(k.tunggu("[map] #2 Whispering Fields", 15)) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[jalan] 3,149 -> 4,149 arah 1", 10)) << k.keluaran();
+}
+
+TEST_F(E2e, TheCellarDoorMovesThePlayerToTheSecondMapServer) {
+    mulai_server(R"({"mulai": {"peta": 1, "x": 60, "y": 35, "arah": 0}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--autowalk", "0"});
+    const auto masuk = k.tunggu("[map] #1 ", 20);
+    ASSERT_TRUE(masuk) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[net] moving to map server 127.0.0.1:" + std::to_string(port + 2), 15, *masuk))
+        << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[map] #3 Mossy Hollow", 15, *masuk)) << k.keluaran();
+    EXPECT_TRUE(server->tunggu("ke server peta #2", 5)) << server->keluaran();
+}
+
+TEST_F(E2e, AttacksAndCastsUntilTheCreatureDies) {
+    // A slime right in front of the player, one more a step further.
+    mulai_server(R"({"mulai": {"peta": 1, "x": 115, "y": 44, "arah": 1}, "makhluk_diam": true,
+                     "makhluk": [{"peta": 1, "rupa": 0, "x": 116, "y": 44}]})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--serang", "--rapal", "1"});
+    const auto lihat = k.tunggu("[objek] mob nomor gambar 0 di 116,44", 20);
+    ASSERT_TRUE(lihat) << k.keluaran();
+    ASSERT_TRUE(k.tunggu("[uji] klik mob jarak 1 petak", 10)) << k.keluaran();
+    ASSERT_TRUE(k.tunggu("[uji] rapal sihir slot 1 ke sasaran ", 10)) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[efek] #1 pada ", 10)) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[luka] makhluk ", 10)) << k.keluaran();
+    const auto mati = k.tunggu(" sisa 0% kena ", 15);
+    ASSERT_TRUE(mati) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[server] The Green Slime dies.", 10)) << k.keluaran();
+    EXPECT_TRUE(server->tunggu("demo: serang", 1));
+    EXPECT_TRUE(server->tunggu("demo: sihir slot=1", 1));
+    // Gone: no more health reports for it after its death.
+    usleep(2000000);
+    const std::string& out = k.keluaran();
+    const std::string awal = "[uji] rapal sihir slot 1 ke sasaran ";
+    const size_t p = out.find(awal) + awal.size();
+    const std::string id = out.substr(p, out.find('\n', p) - p);
+    EXPECT_EQ(out.find("[luka] makhluk " + id + " ", *mati), std::string::npos) << out;
+}
+
+TEST_F(E2e, ChatIsSeenByASecondClient) {
+    mulai_server(R"({"mulai": {"peta": 1, "x": 115, "y": 44, "arah": 1}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi-Sandi-77", "--shot",
+                                                 (kerja / "daftar.png").string(), "--wait", "3"});
+    ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
+    daftar.tunggu_selesai(20);
+    uji::Proses& budi = mulai_klien("budi", "Budi-Sandi-77");
+    ASSERT_TRUE(budi.tunggu("[map] #1 ", 20)) << budi.keluaran();
+    uji::Proses& demo = mulai_klien("demo", "demo", {"--say", "halo budi"});
+    ASSERT_TRUE(demo.tunggu("[uji] kirim chat: halo budi", 20)) << demo.keluaran();
+    EXPECT_TRUE(budi.tunggu("[chat] demo: halo budi", 10)) << budi.keluaran();
+    EXPECT_TRUE(server->tunggu("demo: ucap jenis=0 teks=\"halo budi\"", 5)) << server->keluaran();
+}
+
+TEST_F(E2e, AConnectionLostBeforeTheWorldIsRetriedThreeTimes) {
+    mulai_server(R"({"tutup": "login"})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string coba = "[net] putus sebelum masuk dunia, coba lagi " + std::to_string(n) + "/3";
+        EXPECT_TRUE(k.tunggu(coba, 10)) << coba << "\n" << k.keluaran();
+    }
+    // The fourth loss ends it: no more attempts, no world.
+    usleep(4500000);
+    const std::string& out = k.keluaran();
+    size_t putus = 0;
+    for (size_t p = out.find("[net] sambungan terputus"); p != std::string::npos;
+         p = out.find("[net] sambungan terputus", p + 1))
+        ++putus;
+    EXPECT_EQ(putus, 4u) << out;
+    EXPECT_EQ(out.find("coba lagi 4/3"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[map] #"), std::string::npos) << out;
+}
+
 TEST_F(E2e, ThePasswordAppearsNowhere) {
     const std::string sandi = "Sandi-E2e-Rahasia-5183";
     mulai_server();
     if (HasFatalFailure()) return;
-    uji::Proses& k = mulai_klien("demo", sandi);
-    // A wrong password: the server refuses it and the client says so.
-    EXPECT_TRUE(k.tunggu("login failed", 20)) << k.keluaran();
+    // Registered, refused once with a wrong one, then logged in with it.
+    uji::Proses& daftar = mulai_program("ayu", {"--daftar", "ayu", sandi, "--shot", (kerja / "daftar.png").string(),
+                                                "--wait", "3"});
+    ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
+    daftar.tunggu_selesai(20);
+    uji::Proses& salah = mulai_klien("ayu", sandi + "x");
+    EXPECT_TRUE(salah.tunggu("login failed", 20)) << salah.keluaran();
+    uji::Proses& k = mulai_klien("ayu", sandi);
+    EXPECT_TRUE(k.tunggu("[map] #1 ", 20)) << k.keluaran();
     k.bunuh();
-    EXPECT_EQ(k.keluaran().find(sandi), std::string::npos);
+    salah.bunuh();
+    for (auto& p : klien) EXPECT_EQ(p->keluaran().find(sandi), std::string::npos) << p->keluaran();
     EXPECT_EQ(server->keluaran().find(sandi), std::string::npos);
     EXPECT_EQ(baca_semua(kerja).find(sandi), std::string::npos);
 }

@@ -88,15 +88,26 @@ TEST(Skenario, UnusableFilesAreRefused) {
         R"({"ubah_sel": [{"peta": 1, "x": 1, "y": 1, "sel": [1, 2]}]})",
         R"({"diam_chunk": "yes", "ubah_sel": [{"sel": ["a", 0, 0]}]})",
         R"({"ubah_sel": {"peta": 1}})",
+        R"({"mulai": [1, 2, 3]})",
+        R"({"mulai": {"peta": 1, "x": 5, "y": 5, "arah": 4}})",
+        R"({"makhluk": {"peta": 1}})",
+        R"({"makhluk": [7]})",
     };
     for (const char* t : buruk) EXPECT_FALSE(server::Skenario::dari_teks(t)) << t;
     auto s = server::Skenario::dari_teks(R"({"kirim": [{"tahap": "salam", "op": 10, "hex": "0A0b", "sandi": "statis"}],
-                                            "diam_chunk": true, "benih": 9})");
+                                            "diam_chunk": true, "benih": 9,
+                                            "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
+                                            "makhluk": [{"peta": 1, "rupa": 0, "x": 61, "y": 47}]})");
     ASSERT_TRUE(s);
     ASSERT_EQ(s->kirim.size(), 1u);
     EXPECT_EQ(s->kirim[0].data, (protokol::Bytes{10, 11}));
     EXPECT_TRUE(s->diam_chunk);
     EXPECT_EQ(s->benih, 9u);
+    ASSERT_TRUE(s->mulai);
+    EXPECT_EQ(s->mulai->x, 118);
+    EXPECT_EQ(s->mulai->arah, 1);
+    ASSERT_EQ(s->makhluk.size(), 1u);
+    EXPECT_EQ(s->makhluk[0].y, 47);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(Adegan, TradeEndsOnItsClosingMessages) {
         TangkapStdout tangkap;
         a.client().tukar_pesan.emit("ditolak", c.jenis, c.extra);
         std::string out = tangkap.ambil();
-        EXPECT_EQ(out, mesin::strf("[tukar] pesan jenis %d extra %d: ditolak\n", c.jenis, c.extra));
+        EXPECT_EQ(out, mesin::strf("[tukar] pesan jenis %d extra %d: ditolak\n[chat] ditolak\n", c.jenis, c.extra));
         EXPECT_EQ(a.tukar_lawan(), c.selesai ? 0u : 77u) << c.jenis << " " << c.extra;
         EXPECT_EQ(a.ui().tukar_ditutup, c.selesai ? 1 : 0);
         ASSERT_EQ(a.ui().chat.size(), 1u);

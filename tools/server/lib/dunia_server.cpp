@@ -102,6 +102,31 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
             if (ok) _entitas[e.id] = e;
         }
     }
+    // The scenario's own creatures, on their cells.
+    for (const MakhlukSkenario& mk : sk.makhluk) {
+        const data::Makhluk* jenis = nullptr;
+        for (const data::Makhluk& m : _asal.makhluk)
+            if (m.rupa == mk.rupa && m.warna == mk.warna) jenis = &m;
+        const PetaServer* p = peta(mk.peta);
+        if (!jenis || !p || !p->dalam(mk.x, mk.y) || p->tembok(mk.x, mk.y) || terisi(mk.peta, mk.x, mk.y)) {
+            mesin::log_line(mesin::strf("[server] skenario: makhluk rupa %d di %d,%d peta %d tidak bisa ditaruh", mk.rupa,
+                                        mk.x, mk.y, mk.peta));
+            continue;
+        }
+        Entitas e;
+        e.id = id++;
+        e.jenis = JenisEntitas::MAKHLUK;
+        e.peta = mk.peta;
+        e.rupa = mk.rupa;
+        e.warna = mk.warna;
+        e.nama = jenis->nama;
+        e.hp = e.hp_maks = jenis->hp;
+        e.level = jenis->level;
+        e.exp = jenis->exp;
+        e.x = mk.x;
+        e.y = mk.y;
+        _entitas[e.id] = e;
+    }
     // A few things lying about near the places where players arrive.
     struct Taruh {
         int peta, x, y, nomor;

@@ -290,6 +290,13 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
                       {"Stone Skin", 5, "", 0},
                       {"Recall", 1, "Where to? (town, field or cave)", 0},
                       {"Arcane Ring", 5, "", 0}};
+        // A scenario may place every login.
+        if (const auto& m = _p.skenario.mulai; m && _dunia.peta(m->peta) && _dunia.peta(m->peta)->dalam(m->x, m->y)) {
+            baru.peta = m->peta;
+            baru.x = m->x;
+            baru.y = m->y;
+            baru.arah = m->arah;
+        }
         p = &_dunia.pemain()[baru.id];
         *p = std::move(baru);
         auto [x, y] = _dunia.petak_bebas(p->peta, p->x, p->y);

@@ -110,6 +110,41 @@ std::optional<Skenario> Skenario::dari_teks(std::string_view teks) {
             s.ubah_sel.push_back(c);
         }
     }
+    if (auto m = j->find("mulai"); m != j->end()) {
+        if (!m->is_object()) {
+            mesin::log_line("[server] skenario: \"mulai\" harus objek");
+            return std::nullopt;
+        }
+        MulaiSkenario ms;
+        ms.peta = json::ambil_int(*m, "peta", 0);
+        ms.x = json::ambil_int(*m, "x", -1);
+        ms.y = json::ambil_int(*m, "y", -1);
+        ms.arah = json::ambil_int(*m, "arah", 2);
+        if (ms.arah < 0 || ms.arah > 3) {
+            mesin::log_line("[server] skenario: arah \"mulai\" di luar 0 sampai 3");
+            return std::nullopt;
+        }
+        s.mulai = ms;
+    }
+    if (auto m = j->find("makhluk"); m != j->end()) {
+        if (!m->is_array()) {
+            mesin::log_line("[server] skenario: \"makhluk\" harus daftar");
+            return std::nullopt;
+        }
+        for (const auto& e : *m) {
+            if (!e.is_object()) {
+                mesin::log_line("[server] skenario: \"makhluk\" tidak sah");
+                return std::nullopt;
+            }
+            MakhlukSkenario mk;
+            mk.peta = json::ambil_int(e, "peta", 0);
+            mk.rupa = json::ambil_int(e, "rupa", -1);
+            mk.warna = json::ambil_int(e, "warna", 0);
+            mk.x = json::ambil_int(e, "x", -1);
+            mk.y = json::ambil_int(e, "y", -1);
+            s.makhluk.push_back(mk);
+        }
+    }
     return s;
 }
 

@@ -8,7 +8,9 @@
 //     "ubah_sel": [{"peta": 1, "x": 60, "y": 40, "sel": [3, 0, 0]}],
 //     "keep_alive_detik": 10,
 //     "makhluk_diam": true,
-//     "benih": 7
+//     "benih": 7,
+//     "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
+//     "makhluk": [{"peta": 1, "rupa": 0, "warna": 0, "x": 61, "y": 47}]
 //   }
 //
 // Stages ("tahap"): "salam" (a login connection got its greeting), "login"
@@ -19,7 +21,11 @@
 // before it); "banjir" sends one frame `jumlah` times; "tutup" closes the
 // connection at that stage; "diam_chunk" leaves chunk and validation
 // requests unanswered; "ubah_sel" changes cells of the server's maps (so that
-// a client's pack differs); "makhluk_diam" keeps creatures from wandering.
+// a client's pack differs); "makhluk_diam" keeps creatures from wandering;
+// "mulai" is where every login into the first map server appears (instead
+// of the saved place; a map of that server); "makhluk" puts creatures of the
+// world's kinds (look and colour) on given cells (they do not come back
+// when killed).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +51,14 @@ struct UbahSel {
     uint16_t nilai[3] = {0, 0, 0};
 };
 
+struct MulaiSkenario {
+    int peta = 0, x = 0, y = 0, arah = 2;
+};
+
+struct MakhlukSkenario {
+    int peta = 0, rupa = 0, warna = 0, x = 0, y = 0;
+};
+
 struct Skenario {
     std::vector<FrameSkenario> kirim;  // "banjir" is kept here as one entry with its count
     std::string tutup;
@@ -53,6 +67,8 @@ struct Skenario {
     std::vector<UbahSel> ubah_sel;
     int keep_alive_detik = 10;
     uint32_t benih = 1;
+    std::optional<MulaiSkenario> mulai;
+    std::vector<MakhlukSkenario> makhluk;
 
     // Reads the file; nullopt with a "[server] ..." line when it is unusable.
     static std::optional<Skenario> muat(const std::filesystem::path& berkas);
