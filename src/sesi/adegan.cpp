@@ -75,6 +75,8 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
         app->set_keep_screen_on(true);
         app->set_clear_color(mesin::colors::black);
     }
+    // The interface's switches from the settings file.
+    _ui.muat_pengaturan();
     // 6. The client.
     _siapkan_klien();
     // 8. The registration preview's sprites when the interface knows a data folder.

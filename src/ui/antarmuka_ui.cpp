@@ -56,6 +56,13 @@ void AntarmukaUi::_on_masuk(const std::string& nama, const std::string& sandi) {
     login_requested.emit(n, sandi, folder, server_bawaan());
 }
 
+void AntarmukaUi::muat_pengaturan() {
+    mesin::SettingsFile& cfg = mesin::settings();
+    animasi = cfg.get_bool("suara", "animasi_sihir", true);
+    bangunan = cfg.get_bool("suara", "bangunan_transparan", false);
+    warp = cfg.get_bool("suara", "tanda_warp", true);
+}
+
 void AntarmukaUi::tambah_chat(const std::string& teks, mesin::Color warna) {
     mesin::log_line("[chat] " + teks);
     chat.emplace_back(teks, warna);

@@ -75,6 +75,10 @@ public:
     mesin::Signal<> tukar_setuju;
     mesin::Signal<> tukar_batal;
 
+    // Reads the switches the world draws by from the settings file
+    // (section "suara": animasi_sihir, bangunan_transparan, tanda_warp).
+    void muat_pengaturan();
+
     // --- login glue -----------------------------------------------------------
     // The login button (and Enter in the password field): checks the fields,
     // remembers the name and raises login_requested. The password goes on

@@ -227,6 +227,21 @@ TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
     EXPECT_EQ(isi->find("Rahasia-99"), std::string::npos);
 }
 
+TEST(LoginGlue, TheDrawingSwitchesComeFromTheSettings) {
+    ui::AntarmukaUi u;
+    u.muat_pengaturan();
+    EXPECT_TRUE(u.animasi_sihir());
+    EXPECT_FALSE(u.bangunan_transparan());
+    EXPECT_TRUE(u.tanda_warp());
+    mesin::settings().set("suara", "bangunan_transparan", true);
+    mesin::settings().set("suara", "tanda_warp", false);
+    u.muat_pengaturan();
+    EXPECT_TRUE(u.bangunan_transparan());
+    EXPECT_FALSE(u.tanda_warp());
+    mesin::settings().erase("suara", "bangunan_transparan");
+    mesin::settings().erase("suara", "tanda_warp");
+}
+
 TEST(LoginGlue, DevelopmentBuildsTakeTheServerFromTheSettings) {
     ui::AntarmukaUi u;
     EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
