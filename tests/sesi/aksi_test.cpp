@@ -1,5 +1,7 @@
 // The interface's events and the scripted start-up options, seen from the
 // map server: which commands reach it, and when.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,10 +15,13 @@ namespace {
 // The settings file of these tests lives in a temporary folder.
 struct FolderPengguna : testing::Environment {
     void SetUp() override {
-        const std::string dir = testing::TempDir() + "aksi_pengguna";
+        // One folder per process: the tests run side by side.
+        dir = testing::TempDir() + "aksi_pengguna_" + std::to_string(getpid());
         std::filesystem::create_directories(dir);
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
 };
 [[maybe_unused]] testing::Environment* const folder_pengguna =
     testing::AddGlobalTestEnvironment(new FolderPengguna);
