@@ -3,9 +3,6 @@
 // the local server, and the peak memory in the world against that of the
 // empty window, all measured in the same run.
 #include <SDL.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,18 +42,6 @@ double puncak_memori(pid_t pid) {
         if (baris.rfind("VmHWM:", 0) == 0) return std::atof(baris.c_str() + 6) * 1024.0;
     }
     return 0;
-}
-
-bool bisa_sambung(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, (sockaddr*)&a, sizeof a) == 0;
-    close(s);
-    return ok;
 }
 
 const std::map<std::string, std::string> ENV_KLIEN{{"SDL_AUDIODRIVER", "dummy"}};
@@ -159,7 +144,7 @@ void bench_program(int reps) {
     uji::Proses srv({server, "--data", data.string(), "--port", std::to_string(port), "--state",
                      (kerja / "state").string()},
                     {});
-    for (int i = 0; i < 500 && !bisa_sambung(port); ++i) usleep(10000);
+    for (int i = 0; i < 500 && !uji::bisa_sambung(port); ++i) usleep(10000);
     std::vector<double> t_dunia;
     double mem_dunia = 0;
     for (int i = 0; i < reps; ++i) {

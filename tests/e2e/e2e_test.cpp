@@ -1,9 +1,6 @@
 // The client and the local game server as real programs on loopback ports,
 // headless: what a player would see happen, read from the lines both print.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,36 +18,12 @@ namespace {
 
 const std::string BIN = PELWYN_BIN_DIR;
 
-bool port_bebas(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = bind(s, (sockaddr*)&a, sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
-bool bisa_sambung(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, (sockaddr*)&a, sizeof a) == 0;
-    close(s);
-    return ok;
-}
-
 // A login port with the map ports after it free as well.
 int cari_port() {
     for (int coba = 0; coba < 200; ++coba) {
         const int p = 20000 + (int)(((unsigned)getpid() * 7919u + (unsigned)coba * 104729u) % 30000u);
         bool ok = true;
-        for (int k = 0; k < 4 && ok; ++k) ok = port_bebas(p + k);
+        for (int k = 0; k < 4 && ok; ++k) ok = uji::port_bebas(p + k);
         if (ok) return p;
     }
     return 0;
@@ -98,8 +71,8 @@ protected:
             argv.insert(argv.end(), {"--scenario", (kerja / "skenario.json").string()});
         }
         server = std::make_unique<uji::Proses>(argv, std::map<std::string, std::string>{});
-        for (int i = 0; i < 500 && !bisa_sambung(port); ++i) usleep(10000);
-        ASSERT_TRUE(bisa_sambung(port)) << server->keluaran();
+        for (int i = 0; i < 500 && !uji::bisa_sambung(port); ++i) usleep(10000);
+        ASSERT_TRUE(uji::bisa_sambung(port)) << server->keluaran();
     }
 
     // A client logged in as NAME with PASS, headless, with its own per-user folder.

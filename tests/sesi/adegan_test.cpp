@@ -21,18 +21,10 @@ TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
     EXPECT_EQ(r.data, creds("Rahmat", SANDI));
 
     // Redirect to the map server, map info and first position: in the world.
-    int mp = peta.listener.port();
-    Bytes d{1, 0, 0, 127, (uint8_t)(mp >> 8), (uint8_t)mp, 0, 0, 2, 'K', 'Y', 6};
-    Bytes nm = ascii("Rahmat");
-    d.insert(d.end(), nm.begin(), nm.end());
-    d.insert(d.end(), {1, 2, 3, 4});
-    login.send(QvProto::build_plain(3, d));
-    ASSERT_TRUE(run_until([&] { return peta.diterima == 1; }));
+    alihkan();
     EXPECT_EQ(a.ui().status, "Entering map...");
-    peta.table = QvProto::enc_table(std::string_view("Rahmat"));
-    peta.send_enc(21, {0, 9, 0, 17, 0, 19, 0, 0, 1, 'A'});
-    peta.send_enc(4, {0, 2, 0, 3});
-    ASSERT_TRUE(run_until([&] { return a.di_dunia(); }));
+    sambut();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(a.ui().masuk, std::vector<std::string>{"Rahmat"});
     // The player list is asked for on entry (after the map login and the map's own requests).
     std::vector<int> ops;

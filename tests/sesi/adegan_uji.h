@@ -110,6 +110,12 @@ protected:
         args.insert(args.end(), opsi.begin(), opsi.end());
         a.mulai(args, nullptr);
         ASSERT_EQ(sapa().op, 3);
+        alihkan();
+        if (HasFatalFailure()) return;
+        sambut();
+    }
+    // The login server's redirect to the map server, until the client is there.
+    void alihkan() {
         int mp = peta.listener.port();
         Bytes d{1, 0, 0, 127, (uint8_t)(mp >> 8), (uint8_t)mp, 0, 0, 2, 'K', 'Y', 6};
         Bytes nm = ascii("Rahmat");
@@ -117,6 +123,9 @@ protected:
         d.insert(d.end(), {1, 2, 3, 4});
         login.send(QvProto::build_plain(3, d));
         ASSERT_TRUE(run_until([&] { return peta.diterima == 1; }));
+    }
+    // The map server's map info and first position, until the world is entered.
+    void sambut() {
         peta.table = QvProto::enc_table(std::string_view("Rahmat"));
         peta.send_enc(21, {0, 9, 0, 17, 0, 19, 0, 0, 1, 'A'});
         peta.send_enc(4, {0, 2, 0, 3});

@@ -2,10 +2,13 @@
 // through a pipe, so the test can wait for the lines it prints.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,5 +136,21 @@ private:
     std::optional<int> _kode;
     std::string _keluaran;
 };
+
+// A loopback TCP port: whether it can be bound (free) or connected to (a
+// server listens there).
+inline bool port_loopback(int port, bool sambung) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons((uint16_t)port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = sambung ? connect(s, (sockaddr*)&a, sizeof a) == 0 : bind(s, (sockaddr*)&a, sizeof a) == 0;
+    close(s);
+    return ok;
+}
+inline bool port_bebas(int port) { return port_loopback(port, false); }
+inline bool bisa_sambung(int port) { return port_loopback(port, true); }
 
 }  // namespace uji

@@ -68,6 +68,19 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
         _entitas[e.id] = e;
     }
     uint32_t id = ID_MAKHLUK_AWAL;
+    const auto makhluk_baru = [&id](const data::Makhluk& jenis, int peta) {
+        Entitas e;
+        e.id = id++;
+        e.jenis = JenisEntitas::MAKHLUK;
+        e.peta = peta;
+        e.rupa = jenis.rupa;
+        e.warna = jenis.warna;
+        e.nama = jenis.nama;
+        e.hp = e.hp_maks = jenis.hp;
+        e.level = jenis.level;
+        e.exp = jenis.exp;
+        return e;
+    };
     for (size_t si = 0; si < _asal.sebaran.size(); ++si) {
         const data::Sebaran& s = _asal.sebaran[si];
         const data::Makhluk* jenis = nullptr;
@@ -77,16 +90,7 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
         PetaServer* p = peta(s.peta);
         if (!p) continue;
         for (int i = 0; i < s.jumlah; ++i) {
-            Entitas e;
-            e.id = id++;
-            e.jenis = JenisEntitas::MAKHLUK;
-            e.peta = s.peta;
-            e.rupa = s.rupa;
-            e.warna = s.warna;
-            e.nama = jenis->nama;
-            e.hp = e.hp_maks = jenis->hp;
-            e.level = jenis->level;
-            e.exp = jenis->exp;
+            Entitas e = makhluk_baru(*jenis, s.peta);
             e.sebaran = (int)si;
             e.arah = (int)(acak() % 4);
             bool ok = false;
@@ -113,16 +117,7 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
                                         mk.x, mk.y, mk.peta));
             continue;
         }
-        Entitas e;
-        e.id = id++;
-        e.jenis = JenisEntitas::MAKHLUK;
-        e.peta = mk.peta;
-        e.rupa = mk.rupa;
-        e.warna = mk.warna;
-        e.nama = jenis->nama;
-        e.hp = e.hp_maks = jenis->hp;
-        e.level = jenis->level;
-        e.exp = jenis->exp;
+        Entitas e = makhluk_baru(*jenis, mk.peta);
         e.x = mk.x;
         e.y = mk.y;
         _entitas[e.id] = e;
