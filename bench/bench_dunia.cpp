@@ -121,8 +121,14 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
     frame_dunia(true);
     frame_dunia(true);
     const int n = canvas.draw_calls();
+    // The textures of the view's first eight floor cells, row by row (the
+    // floor is drawn grouped by texture; the baseline keeps the cells' mix).
+    std::vector<dunia::Goresan> sel = k.gd.goresan_lantai();
+    std::sort(sel.begin(), sel.end(), [](const dunia::Goresan& p, const dunia::Goresan& q) {
+        return p.pos.y != q.pos.y ? p.pos.y < q.pos.y : p.pos.x < q.pos.x;
+    });
     std::vector<SDL_Texture*> tex;
-    for (const dunia::Goresan& g : k.gd.goresan_lantai()) {
+    for (const dunia::Goresan& g : sel) {
         if (tex.size() >= 8) break;
         canvas.upload(*g.tex);
         if (SDL_Texture* t = g.tex->sdl_texture(r)) tex.push_back(t);

@@ -153,6 +153,17 @@ void GambarDunia::_susun_lantai() {
             // Floors are drawn at their cell; the frame's own offset is not used.
             _tambah_tile(_lantai, LANTAI, (*s)[0], {(float)x * TILE, (float)y * TILE}, 1.0f);
         }
+    // Floor tiles no larger than their cell do not overlap, so their order
+    // does not show: drawn grouped by texture, the renderer submits a run of
+    // the same texture as one batch instead of switching at nearly every tile.
+    const bool dalam_sel = std::all_of(_lantai.begin(), _lantai.end(), [](const Goresan& g) {
+        return g.tex->width() <= Dunia::TILE && g.tex->height() <= Dunia::TILE;
+    });
+    if (!dalam_sel) return;
+    std::sort(_lantai.begin(), _lantai.end(), [](const Goresan& p, const Goresan& q) {
+        if (p.tex != q.tex) return std::less<const mesin::Texture*>()(p.tex.get(), q.tex.get());
+        return p.pos.y != q.pos.y ? p.pos.y < q.pos.y : p.pos.x < q.pos.x;
+    });
 }
 
 void GambarDunia::_susun_bayangan() {
@@ -234,17 +245,11 @@ void GambarDunia::gambar(mesin::Canvas& c) {
                                       mesin::Transform2D::translation(-pusat.x, -pusat.y);
     mesin::TransformScope lingkup(c, kamera);
 
+    // The shadows go into their layer first and are composited over the
+    // floor and the markers: the renderer works on the layer while those
+    // are drawn instead of stalling at the composite.
     int64_t t0 = mesin::Clock::usec();
-    _main_ulang(c, _lantai);
-    int64_t t1 = mesin::Clock::usec();
-    _waktu.lantai += t1 - t0;
-
-    // The marker layer changes every frame while a marker is in view; with
-    // none in view its last drawing was empty and stays so until a redraw.
-    if (!_warp) _warp_terlihat = false;
-    else if (disusun || _warp_terlihat) _gambar_tanda_warp(c);
-
-    t0 = mesin::Clock::usec();
+    int bayangan = -1;
     if (!_bayangan.empty()) {
         c.begin_group();
         const mesin::Transform2D dasar = c.transform();
@@ -254,8 +259,22 @@ void GambarDunia::gambar(mesin::Canvas& c) {
             c.draw_texture(*g.tex, g.pos, mesin::colors::black);
         }
         c.set_transform(dasar);
-        c.end_group(GELAP_BAYANGAN);
+        bayangan = c.end_layer();
     }
+    int64_t t1 = mesin::Clock::usec();
+    _waktu.bayangan += t1 - t0;
+
+    _main_ulang(c, _lantai);
+    t0 = mesin::Clock::usec();
+    _waktu.lantai += t0 - t1;
+
+    // The marker layer changes every frame while a marker is in view; with
+    // none in view its last drawing was empty and stays so until a redraw.
+    if (!_warp) _warp_terlihat = false;
+    else if (disusun || _warp_terlihat) _gambar_tanda_warp(c);
+
+    t0 = mesin::Clock::usec();
+    if (bayangan >= 0) c.draw_layer(bayangan, GELAP_BAYANGAN);
     t1 = mesin::Clock::usec();
     _waktu.bayangan += t1 - t0;
 

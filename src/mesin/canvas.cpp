@@ -96,6 +96,8 @@ void Canvas::_init() {
     _mod_stack.reserve(16);
     _clips.reserve(16);
     _groups.reserve(4);
+    _layers.reserve(4);
+    _rects.reserve(256);
 }
 
 Canvas::~Canvas() {
@@ -161,6 +163,7 @@ void Canvas::begin_frame(const Transform2D& root, Color clear) {
         log_line(strf("canvas: %d group(s) left open by the last frame", (int)_groups.size()));
         while (!_groups.empty()) end_group(1.0f);
     }
+    _drop_layers();
     SDL_SetRenderTarget(_r, nullptr);
     SDL_GetRendererOutputSize(_r, &_screen_w, &_screen_h);
     _clips.clear();
@@ -183,6 +186,7 @@ void Canvas::end_frame() {
         log_line(strf("canvas: %d group(s) left open at the end of the frame", (int)_groups.size()));
         while (!_groups.empty()) end_group(1.0f);
     }
+    _drop_layers();
     if (!_xf_stack.empty() || !_mod_stack.empty() || !_clips.empty())
         log_line(strf("canvas: frame ended with %d transform, %d modulate and %d clip push(es) open",
                       (int)_xf_stack.size(), (int)_mod_stack.size(), (int)_clips.size()));
@@ -192,6 +196,17 @@ void Canvas::end_frame() {
     _apply_clip();
     _xf = _root;
     _mod = colors::white;
+}
+
+void Canvas::_drop_layers() {
+    int waiting = 0;
+    for (Group& g : _layers) {
+        if (!g.waiting) continue;
+        if (g.slot >= 0) _pool[(size_t)g.slot].busy = false;
+        ++waiting;
+    }
+    if (waiting > 0) log_line(strf("canvas: %d layer(s) never drawn in the frame", waiting));
+    _layers.clear();
 }
 
 void Canvas::present() {
@@ -313,30 +328,130 @@ void Canvas::_apply_clip() {
 
 // ---- groups ----
 
-SDL_Texture* Canvas::_group_target(size_t depth) {
+int Canvas::_take_target() {
     if (_pool_w != _screen_w || _pool_h != _screen_h) {
         _free_group_targets();
         _pool_w = _screen_w;
         _pool_h = _screen_h;
+        _cells_x = (_pool_w + GROUP_CELL - 1) / GROUP_CELL;
+        _cells_y = (_pool_h + GROUP_CELL - 1) / GROUP_CELL;
     }
-    if (depth < _group_pool.size()) return _group_pool[depth];
-    if (_screen_w <= 0 || _screen_h <= 0) return nullptr;
+    for (size_t i = 0; i < _pool.size(); ++i)
+        if (!_pool[i].busy) {
+            _pool[i].busy = true;
+            return (int)i;
+        }
+    if (_screen_w <= 0 || _screen_h <= 0) return -1;
     SDL_Texture* t =
         SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _screen_w, _screen_h);
     if (!t) {
         log_line(strf("canvas: no group target: %s", SDL_GetError()));
-        return nullptr;
+        return -1;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     _premultiplied_groups = SDL_SetTextureBlendMode(t, premultiplied_blend()) == 0;
     if (!_premultiplied_groups) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    _group_pool.push_back(t);
-    return t;
+    PoolTarget p;
+    p.tex = t;
+    p.busy = true;
+    p.drawn.assign((size_t)_cells_x * (size_t)_cells_y, 0);
+    _pool.push_back(std::move(p));
+    return (int)_pool.size() - 1;
 }
 
 void Canvas::_free_group_targets() {
-    for (SDL_Texture* t : _group_pool) SDL_DestroyTexture(t);
-    _group_pool.clear();
+    for (PoolTarget& p : _pool) SDL_DestroyTexture(p.tex);
+    _pool.clear();
+    _layers.clear();
+    for (Group& g : _groups) {
+        g.slot = -1;
+        g.target = nullptr;
+    }
+}
+
+void Canvas::_clear_target(int slot) {
+    PoolTarget& p = _pool[(size_t)slot];
+    SDL_RenderSetClipRect(_r, nullptr);
+    if (p.unknown) {
+        SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
+        SDL_RenderClear(_r);
+        ++_draw_calls;
+        p.unknown = false;
+        std::fill(p.drawn.begin(), p.drawn.end(), 0);
+        return;
+    }
+    // One rectangle per run of drawn cells in a row of cells.
+    _rects.clear();
+    for (int cy = 0; cy < _cells_y; ++cy) {
+        const uint8_t* row = &p.drawn[(size_t)cy * (size_t)_cells_x];
+        for (int cx = 0; cx < _cells_x;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            const int from = cx;
+            while (cx < _cells_x && row[cx]) ++cx;
+            _rects.push_back({from * GROUP_CELL, cy * GROUP_CELL, (cx - from) * GROUP_CELL, GROUP_CELL});
+        }
+    }
+    std::fill(p.drawn.begin(), p.drawn.end(), 0);
+    if (_rects.empty()) return;
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
+    SDL_RenderFillRects(_r, _rects.data(), (int)_rects.size());
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+    ++_draw_calls;
+}
+
+void Canvas::_touch(float x0, float y0, float x1, float y1) {
+    if (_groups.empty()) return;
+    Group& g = _groups.back();
+    g.x0 = std::min(g.x0, x0);
+    g.y0 = std::min(g.y0, y0);
+    g.x1 = std::max(g.x1, x1);
+    g.y1 = std::max(g.y1, y1);
+    if (g.slot < 0 || !(x1 >= x0 && y1 >= y0)) return;
+    // The same pixel of slack as the composite area, in whole cells.
+    const int px0 = std::max(0, pixel_edge(x0) - 1), py0 = std::max(0, pixel_edge(y0) - 1);
+    const int px1 = std::min(_pool_w, pixel_edge(x1) + 2), py1 = std::min(_pool_h, pixel_edge(y1) + 2);
+    if (px1 <= px0 || py1 <= py0) return;
+    uint8_t* drawn = _pool[(size_t)g.slot].drawn.data();
+    const int cx0 = px0 / GROUP_CELL, cx1 = (px1 - 1) / GROUP_CELL;
+    for (int cy = py0 / GROUP_CELL, cy1 = (py1 - 1) / GROUP_CELL; cy <= cy1; ++cy)
+        std::fill(drawn + (size_t)cy * (size_t)_cells_x + cx0, drawn + (size_t)cy * (size_t)_cells_x + cx1 + 1, 1);
+}
+
+IRect Canvas::_group_area(const Group& g, const IRect* clip) const {
+    IRect area{0, 0, 0, 0};
+    if (g.x1 >= g.x0 && g.y1 >= g.y0) {
+        int ax0 = pixel_edge(g.x0) - 1, ay0 = pixel_edge(g.y0) - 1;
+        int ax1 = pixel_edge(g.x1) + 2, ay1 = pixel_edge(g.y1) + 2;
+        area = intersect({ax0, ay0, ax1 - ax0, ay1 - ay0}, {0, 0, _pool_w, _pool_h});
+        if (clip) area = intersect(area, *clip);
+    }
+    return area;
+}
+
+void Canvas::_drawn_rects(const Group& g, const IRect& area) {
+    _rects.clear();
+    if (g.slot < 0 || area.w <= 0 || area.h <= 0) return;
+    const uint8_t* drawn = _pool[(size_t)g.slot].drawn.data();
+    const int cx0 = area.x / GROUP_CELL, cx1 = (area.x + area.w - 1) / GROUP_CELL;
+    const int cy0 = area.y / GROUP_CELL, cy1 = (area.y + area.h - 1) / GROUP_CELL;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const uint8_t* row = drawn + (size_t)cy * (size_t)_cells_x;
+        const int y0 = std::max(area.y, cy * GROUP_CELL), y1 = std::min(area.y + area.h, (cy + 1) * GROUP_CELL);
+        for (int cx = cx0; cx <= cx1;) {
+            if (!row[cx]) {
+                ++cx;
+                continue;
+            }
+            const int from = cx;
+            while (cx <= cx1 && row[cx]) ++cx;
+            const int x0 = std::max(area.x, from * GROUP_CELL), x1 = std::min(area.x + area.w, cx * GROUP_CELL);
+            _rects.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
 }
 
 void Canvas::begin_group() {
@@ -344,14 +459,12 @@ void Canvas::begin_group() {
     Group g;
     g.prev_target = SDL_GetRenderTarget(_r);
     g.clip_depth = _clips.size();
-    g.target = _group_target(_groups.size());
+    g.slot = _take_target();
+    g.target = g.slot >= 0 ? _pool[(size_t)g.slot].tex : nullptr;
     _groups.push_back(g);
     if (!g.target) return;
     SDL_SetRenderTarget(_r, g.target);
-    SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
-    SDL_RenderSetClipRect(_r, nullptr);
-    SDL_RenderClear(_r);
-    ++_draw_calls;
+    _clear_target(g.slot);
     _apply_clip();
 }
 
@@ -370,30 +483,98 @@ void Canvas::end_group(float opacity, Color modulate) {
         _apply_clip();
         return;
     }
-    // The area to composite: what was drawn (a pixel of slack for rounding
-    // and feathered edges), inside the target and the group's clip.
-    IRect area{0, 0, 0, 0};
-    if (g.x1 >= g.x0 && g.y1 >= g.y0) {
-        int ax0 = pixel_edge(g.x0) - 1, ay0 = pixel_edge(g.y0) - 1;
-        int ax1 = pixel_edge(g.x1) + 2, ay1 = pixel_edge(g.y1) + 2;
-        area = intersect({ax0, ay0, ax1 - ax0, ay1 - ay0}, {0, 0, _pool_w, _pool_h});
-        if (!_clips.empty()) area = intersect(area, _clips.back());
-    }
+    const IRect area = _group_area(g, _clips.empty() ? nullptr : &_clips.back());
     const float k = std::clamp(opacity, 0.0f, 1.0f) * std::clamp(modulate.a, 0.0f, 1.0f);
     const bool draw = k > 0.0f && area.w > 0 && area.h > 0;
-    if (draw && !_premultiplied_groups) _unpremultiply(g.target, area);
+    if (draw) {
+        _drawn_rects(g, area);
+        if (!_premultiplied_groups)
+            for (const SDL_Rect& r : _rects) _unpremultiply(g.target, {r.x, r.y, r.w, r.h});
+    }
     SDL_SetRenderTarget(_r, g.prev_target);
+    _pool[(size_t)g.slot].busy = false;
     _apply_clip();
     if (!draw || _clip_empty) return;
-    if (_premultiplied_groups)
-        SDL_SetTextureColorMod(g.target, to8(modulate.r * k), to8(modulate.g * k), to8(modulate.b * k));
-    else
+    _composite(g, opacity, modulate);
+}
+
+int Canvas::end_layer() {
+    if (_groups.empty()) {
+        log_line("canvas: end_layer without begin_group");
+        return -1;
+    }
+    Group g = _groups.back();
+    _groups.pop_back();
+    if (_clips.size() > g.clip_depth) {
+        log_line("canvas: clip pushed in a group left open at its end");
+        _clips.resize(g.clip_depth);
+    }
+    if (g.target) {
+        // The software renderer composites straight alpha: turn what was
+        // drawn into it now, while the layer is the target.
+        if (!_premultiplied_groups) {
+            _drawn_rects(g, _group_area(g, nullptr));
+            for (const SDL_Rect& r : _rects) _unpremultiply(g.target, {r.x, r.y, r.w, r.h});
+        }
+        SDL_SetRenderTarget(_r, g.prev_target);
+    }
+    _apply_clip();
+    g.waiting = true;
+    _layers.push_back(g);
+    return (int)_layers.size() - 1;
+}
+
+void Canvas::draw_layer(int layer, float opacity, Color modulate) {
+    if (layer < 0 || (size_t)layer >= _layers.size() || !_layers[(size_t)layer].waiting) {
+        log_line(strf("canvas: draw_layer with no waiting layer %d", layer));
+        return;
+    }
+    Group& g = _layers[(size_t)layer];
+    g.waiting = false;
+    // Without a target its content went straight to the enclosing one.
+    if (g.slot < 0) return;
+    const IRect area = _group_area(g, _clips.empty() ? nullptr : &_clips.back());
+    const float k = std::clamp(opacity, 0.0f, 1.0f) * std::clamp(modulate.a, 0.0f, 1.0f);
+    if (k > 0.0f && area.w > 0 && area.h > 0 && !_clip_empty) {
+        _drawn_rects(g, area);
+        _composite(g, opacity, modulate);
+    }
+    _pool[(size_t)g.slot].busy = false;
+    g.slot = -1;
+}
+
+void Canvas::_composite(const Group& g, float opacity, Color modulate) {
+    if (_rects.empty()) return;
+    const float k = std::clamp(opacity, 0.0f, 1.0f) * std::clamp(modulate.a, 0.0f, 1.0f);
+    if (_premultiplied_groups) {
+        // All runs in one submission; the colour rides on the vertices.
+        SDL_SetTextureColorMod(g.target, 255, 255, 255);
+        SDL_SetTextureAlphaMod(g.target, 255);
+        const SDL_Color c{to8(modulate.r * k), to8(modulate.g * k), to8(modulate.b * k), to8(k)};
+        const float iw = 1.0f / (float)_pool_w, ih = 1.0f / (float)_pool_h;
+        _verts.clear();
+        _idx.clear();
+        for (const SDL_Rect& r : _rects) {
+            const int base = (int)_verts.size();
+            const float x0 = (float)r.x, y0 = (float)r.y, x1 = (float)(r.x + r.w), y1 = (float)(r.y + r.h);
+            _verts.push_back({{x0, y0}, c, {x0 * iw, y0 * ih}});
+            _verts.push_back({{x1, y0}, c, {x1 * iw, y0 * ih}});
+            _verts.push_back({{x1, y1}, c, {x1 * iw, y1 * ih}});
+            _verts.push_back({{x0, y1}, c, {x0 * iw, y1 * ih}});
+            _idx.insert(_idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        SDL_RenderGeometry(_r, g.target, _verts.data(), (int)_verts.size(), _idx.data(), (int)_idx.size());
+        ++_draw_calls;
+    } else {
         SDL_SetTextureColorMod(g.target, to8(modulate.r), to8(modulate.g), to8(modulate.b));
-    SDL_SetTextureAlphaMod(g.target, to8(k));
-    SDL_Rect r{area.x, area.y, area.w, area.h};
-    SDL_RenderCopy(_r, g.target, &r, &r);
-    ++_draw_calls;
-    _touch((float)area.x, (float)area.y, (float)(area.x + area.w), (float)(area.y + area.h));
+        SDL_SetTextureAlphaMod(g.target, to8(k));
+        for (const SDL_Rect& r : _rects) {
+            SDL_RenderCopy(_r, g.target, &r, &r);
+            ++_draw_calls;
+        }
+    }
+    for (const SDL_Rect& r : _rects)
+        _touch((float)r.x, (float)r.y, (float)(r.x + r.w), (float)(r.y + r.h));
 }
 
 void Canvas::_unpremultiply(SDL_Texture* target, const IRect& area) {

@@ -20,6 +20,14 @@
 // Groups: begin_group() redirects drawing into a transparent target the
 // size of the output (pooled, reused across frames); end_group() composites
 // the area drawn in it once, so overlapping shapes inside do not add up.
+// A group may instead be closed with end_layer() and composited later in
+// the same frame with draw_layer(): the renderer can then work on the
+// group's content while the drawing in between is submitted, instead of
+// waiting for it at the composite.
+// What a group draws is tracked in cells of GROUP_CELL pixels: the
+// composite covers only the cells drawn in (inside the drawn bounds), and a
+// pooled target is made transparent again by clearing only the cells its
+// last use drew in.
 // The target holds colours premultiplied by alpha (what "source over"
 // leaves in a target that starts transparent). Where the renderer has
 // custom blend modes (opengl, opengles2) it is composited with a
@@ -33,9 +41,13 @@
 //
 // Every SDL draw submission of the canvas (copies, geometry, the clears and
 // composites of groups) counts in draw_calls(); the frame's own clear does
-// not. Draws wholly outside the target or the clip, or with coordinates that
-// are not finite, are not submitted and do not count. Misuse (a pop without a push, a group left open) writes a log line
-// and is repaired; nothing throws.
+// not. A group's clear and, on renderers with the premultiplied blend, its
+// composite are one submission each whatever the number of cells; on the
+// software renderer the composite is one copy per run of drawn cells.
+// Draws wholly outside the target or the clip, or with coordinates that are
+// not finite, are not submitted and do not count. Misuse (a pop without a
+// push, a group left open, a layer never drawn) writes a log line and is
+// repaired; nothing throws.
 #pragma once
 
 #include <algorithm>
@@ -54,6 +66,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace mesin {
 
@@ -112,6 +125,18 @@ public:
     void begin_group();
     void end_group(float opacity, Color modulate = colors::white);
     int group_depth() const { return (int)_groups.size(); }
+    // Closes the innermost group without compositing it; the handle is for
+    // draw_layer(), -1 when no group is open. Drawing goes on in the
+    // enclosing target.
+    int end_layer();
+    // Composites a layer of this frame once, under the current clip, as
+    // end_group(opacity, modulate) would have; an unknown or already drawn
+    // handle logs a line and draws nothing. Layers not drawn by the end of
+    // the frame are dropped with a log line.
+    void draw_layer(int layer, float opacity, Color modulate = colors::white);
+
+    // Side of the cells in which groups track what they drew (pixels).
+    static constexpr int GROUP_CELL = 32;
 
     // ---- textures ----
     // Uploads now instead of at the first draw.
@@ -145,24 +170,41 @@ private:
     struct Group {
         SDL_Texture* target = nullptr;  // null when no target could be made: drawn directly
         SDL_Texture* prev_target = nullptr;
+        int slot = -1;                  // in _pool
+        bool waiting = false;           // a layer not drawn yet
         size_t clip_depth = 0;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // pixels drawn (bounds)
+    };
+    // A pooled group target. Outside the cells marked in `drawn` it is
+    // transparent.
+    struct PoolTarget {
+        SDL_Texture* tex = nullptr;
+        bool busy = false;               // held by an open group or a waiting layer
+        bool unknown = true;             // contents never cleared: clear it all
+        std::vector<uint8_t> drawn;      // cells, _cells_x per row
     };
 
     Canvas();
     void _init();
     void _apply_clip();
-    SDL_Texture* _group_target(size_t depth);
+    // A free pooled target (made when none is free), -1 when none can be made.
+    int _take_target();
     void _free_group_targets();
+    // Frees the targets of layers not drawn in the frame.
+    void _drop_layers();
+    // Makes the current target (pool slot `slot`) transparent where its
+    // last use drew.
+    void _clear_target(int slot);
     // Grows the drawn area of the open group.
-    void _touch(float x0, float y0, float x1, float y1) {
-        if (_groups.empty()) return;
-        Group& g = _groups.back();
-        g.x0 = std::min(g.x0, x0);
-        g.y0 = std::min(g.y0, y0);
-        g.x1 = std::max(g.x1, x1);
-        g.y1 = std::max(g.y1, y1);
-    }
+    void _touch(float x0, float y0, float x1, float y1);
+    // The runs of drawn cells of `g` inside `area`, into _rects.
+    void _drawn_rects(const Group& g, const IRect& area);
+    // The area of `g` to composite: what was drawn (with a pixel of slack),
+    // inside the target and `clip` when given.
+    IRect _group_area(const Group& g, const IRect* clip) const;
+    // Composites the rectangles in _rects of a closed group's target onto
+    // the current target.
+    void _composite(const Group& g, float opacity, Color modulate);
     // Submits triangles in pixel space unless they all fall outside the
     // target or clip (or hold a coordinate that is not a number).
     void _geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni);
@@ -195,8 +237,11 @@ private:
     float _cull_x0 = 0, _cull_y0 = 0, _cull_x1 = 0, _cull_y1 = 0;  // clip, or the whole target
 
     std::vector<Group> _groups;
-    std::vector<SDL_Texture*> _group_pool;
+    std::vector<Group> _layers;  // of this frame
+    std::vector<PoolTarget> _pool;
     int _pool_w = 0, _pool_h = 0;
+    int _cells_x = 0, _cells_y = 0;
+    std::vector<SDL_Rect> _rects;
     int _screen_w = 0, _screen_h = 0;
 
     // Reused buffers of the shape builders.

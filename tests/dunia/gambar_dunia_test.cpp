@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <span>
 
 #include "antarmuka_rekam.h"
@@ -191,6 +193,36 @@ TEST_F(GambarPeta, FloorOfTheVisibleCellsAtTheirCellsAndPhase) {
     langkah(0.125);
     EXPECT_TRUE(gd.susun());
     EXPECT_EQ(air(), tile->tile_texture("tile", AIR, d.fase() % 4));
+}
+
+TEST_F(GambarPeta, FloorIsDrawnGroupedByTextureWithEveryCellInItsPlace) {
+    // Three floors in stripes and spots across the view.
+    std::map<std::pair<int, int>, std::pair<int, int>> khusus;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 20; x < 70; ++x) {
+            if ((x + y) % 3 == 0) khusus[{x, y}] = {AIR, 0};
+            else if (x % 4 == 0) khusus[{x, y}] = {PASIR, 0};
+        }
+    peta(100, 60, khusus);
+    d.kamera = {2000, 1000};
+    d.frame(0);
+    ASSERT_TRUE(gd.susun());
+    const auto& l = gd.goresan_lantai();
+    ASSERT_EQ(l.size(), (size_t)30 * 18);
+    std::set<const mesin::Texture*> selesai;
+    std::set<std::pair<int, int>> sel;
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (i == 0 || l[i].tex != l[i - 1].tex) {
+            EXPECT_TRUE(selesai.insert(l[i].tex.get()).second) << "texture run split at " << i;
+        }
+        const int x = (int)(l[i].pos.x / 48), y = (int)(l[i].pos.y / 48);
+        EXPECT_TRUE(sel.insert({x, y}).second) << x << "," << y << " twice";
+        auto it = khusus.find({x, y});
+        const int lantai = it == khusus.end() ? RUMPUT : it->second.first;
+        const int fase = d.fase() % std::max(1, tile->fase_maksimum("tile", lantai));
+        EXPECT_EQ(l[i].tex, tile->tile_texture("tile", lantai, fase)) << x << "," << y;
+    }
+    EXPECT_EQ(selesai.size(), 3u);
 }
 
 TEST_F(GambarPeta, EntityInATreeTrunksRowIsDrawnAfterTheTrunkAndUnderTheNextRowsObjects) {

@@ -499,6 +499,97 @@ TEST_P(CanvasGroupTest, PooledTargetsStartTransparent) {
     EXPECT_TRUE(pixel_near(out, 30, 90, kWhite, 0));
 }
 
+TEST_P(CanvasGroupTest, GroupUsedAgainShowsNothingOfItsLastUse) {
+    frame([](Canvas& c) {
+        c.begin_group();
+        c.fill_rect({40, 40, 30, 30}, colors::white);
+        c.end_group(1);
+    });
+    // Specks in the cells the square covered: those cells are composited
+    // again, and must have been made transparent in between.
+    Image out = frame([](Canvas& c) {
+        c.begin_group();
+        c.fill_rect({33, 33, 2, 2}, colors::white);
+        c.fill_rect({66, 66, 2, 2}, colors::white);
+        c.end_group(1);
+    });
+    EXPECT_TRUE(pixel_near(out, 50, 50, kBg8, 0)) << "last frame's square";
+    EXPECT_TRUE(pixel_near(out, 34, 34, kWhite, 0));
+    EXPECT_TRUE(pixel_near(out, 67, 67, kWhite, 0));
+    // Content across cell edges is composited whole, the rest not at all.
+    out = frame([](Canvas& c) {
+        c.begin_group();
+        c.fill_rect({28, 28, 40, 6}, colors::white);
+        c.fill_circle({120, 90}, 10, colors::white);
+        c.end_group(0.5f);
+    });
+    const Rgba half = mix(kWhite, kBg8, 0.5f);
+    for (int x : {28, 31, 32, 63, 64, 67}) EXPECT_TRUE(pixel_near(out, x, 30, half, 3)) << x;
+    EXPECT_TRUE(pixel_near(out, 120, 90, half, 3));
+    EXPECT_TRUE(pixel_near(out, 69, 30, kBg8, 0));
+    EXPECT_TRUE(pixel_near(out, 50, 50, kBg8, 0));
+}
+
+TEST_P(CanvasGroupTest, LayerCompositedLaterMatchesAGroupDrawnThere) {
+    const Color col{0.9f, 0.2f, 0.1f, 1};
+    auto shapes = [&](Canvas& c) {
+        c.fill_rect({20, 20, 60, 50}, col);
+        c.fill_circle({90, 60}, 30, col);
+    };
+    auto under = [](Canvas& c) { c.fill_rect({0, 50, W, 30}, {0.1f, 0.8f, 0.2f, 1}); };
+    auto over = [](Canvas& c) { c.fill_rect({70, 0, 10, H}, colors::white); };
+    const Image group = frame([&](Canvas& c) {
+        under(c);
+        c.begin_group();
+        shapes(c);
+        c.end_group(0.4f, {1, 1, 0.5f, 1});
+        over(c);
+    });
+    const Image layer = frame([&](Canvas& c) {
+        c.begin_group();
+        shapes(c);
+        const int id = c.end_layer();
+        EXPECT_EQ(c.group_depth(), 0);
+        under(c);
+        c.draw_layer(id, 0.4f, {1, 1, 0.5f, 1});
+        c.draw_layer(id, 0.4f, {1, 1, 0.5f, 1});  // once only
+        c.draw_layer(id + 1, 1);                   // no such layer
+        over(c);
+    });
+    int worst = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) worst = std::max(worst, rgb_diff(group.get_pixel(x, y), layer.get_pixel(x, y)));
+    EXPECT_EQ(worst, 0);
+
+    // Under the clip of the moment it is drawn; a layer left undrawn shows
+    // nothing, and the next group does not see it.
+    Image out = frame([&](Canvas& c) {
+        c.begin_group();
+        c.fill_rect({10, 10, 100, 60}, colors::white);
+        const int id = c.end_layer();
+        c.begin_group();
+        c.fill_rect({10, 90, 20, 20}, colors::white);
+        c.end_layer();
+        c.push_clip({0, 0, 40, H});
+        c.draw_layer(id, 1);
+        c.pop_clip();
+    });
+    EXPECT_TRUE(pixel_near(out, 20, 20, kWhite, 0));
+    EXPECT_TRUE(pixel_near(out, 60, 20, kBg8, 0)) << "outside the clip";
+    EXPECT_TRUE(pixel_near(out, 20, 100, kBg8, 0)) << "never drawn";
+    out = frame([](Canvas& c) {
+        c.begin_group();
+        c.fill_rect({100, 100, 4, 4}, colors::white);
+        c.begin_group();
+        c.fill_rect({12, 12, 4, 4}, colors::white);
+        c.end_group(1);
+        c.end_group(1);
+    });
+    EXPECT_TRUE(pixel_near(out, 20, 20, kBg8, 0));
+    EXPECT_TRUE(pixel_near(out, 20, 100, kBg8, 0));
+    EXPECT_TRUE(pixel_near(out, 14, 14, kWhite, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasGroupTest, ::testing::Values("software", "opengl"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
