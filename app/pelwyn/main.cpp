@@ -24,6 +24,18 @@ void usage() {
         "  --paksa-unduh update the data folder from the current data address\n"
         "  --login NAME PASS DIR [SERVER]  log in at once (SERVER: host:port)\n"
         "  --autowalk D  walk in direction D (0 up, 1 right, 2 down, 3 left) every frame\n"
+        "  --say TEXT    at every entry: say TEXT after 3 s, attack 1 s later\n"
+        "  --klik        click the nearest entity 4 s after entering\n"
+        "  --klik-diri   click oneself after 4 s, then quit\n"
+        "  --pakai SLOT  use the bag item in SLOT after 4 s\n"
+        "  --serang      attack six times, 0.8 s apart, after 4 s\n"
+        "  --buang SLOT  drop one of SLOT after 4 s, pick up 3 s later\n"
+        "  --rapal SLOT  select the nearest entity after 4 s, cast SLOT on it 1.5 s later\n"
+        "  --efek N      show effect N on oneself for 8 s, after 3 s\n"
+        "  --pilih N     choose row N of the first dialog with N rows or more\n"
+        "  --tas         open the bag 4 s after every entry\n"
+        "  --daftar NAME PASS  register NAME with PASS\n"
+        "  --panel NAME  open an interface panel\n"
         "  --help        this text");
 }
 
