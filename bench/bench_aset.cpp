@@ -17,15 +17,11 @@
 #include "aset/qvassets.h"
 #include "aset/qvpeta.h"
 #include "mesin/digest.h"
+#include "bench_bantu.h"
 #include "mesin/image.h"
 
 namespace {
 
-double median_us(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 double us_per_run(const std::function<void()>& f, int runs) {
     auto t0 = std::chrono::steady_clock::now();
@@ -51,7 +47,7 @@ void bandingkan(const char* nama, const char* nama_a, const std::function<void()
             ta.push_back(us_per_run(a, runs));
         }
     }
-    double ma = median_us(ta), mb = median_us(tb);
+    double ma = median(ta), mb = median(tb);
     std::printf("ratio %s %.3f\n", nama, mb > 0 ? ma / mb : 0.0);
     std::printf("time %s %.1f us\n", nama_a, ma);
     std::printf("time %s %.1f us\n", nama_b, mb);

@@ -31,6 +31,7 @@ int jendela_kosong();
 #include <string>
 #include <vector>
 
+#include "bench_bantu.h"
 #include "mesin/canvas.h"
 #include "mesin/image.h"
 #include "mesin/texture.h"
@@ -71,11 +72,6 @@ double ms_per_frame(BenchEnv& env, const std::function<void()>& frame, int frame
     return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // Runs a and b alternately (a first in even rounds, b first in odd ones)
 // after a warm-up of each, and prints the ratio of the medians a / b.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bantu.h"
 #include "support/proses.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,6 @@ using Jam = std::chrono::steady_clock;
 
 double ms_sejak(Jam::time_point t0) { return std::chrono::duration<double, std::milli>(Jam::now() - t0).count(); }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    if (n == 0) return 0;
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // The peak resident memory of a process in bytes (VmHWM), 0 when unknown.
 double puncak_memori(pid_t pid) {

@@ -6,6 +6,7 @@
 
 #include "aset/pembaca.h"
 #include "aset/qvassets.h"
+#include "aset/qvmob.h"
 #include "aset/qvwarna.h"
 
 namespace aset {
@@ -139,7 +140,7 @@ Sprite QvMobPack::sprite(int tampilan, int arah, int langkah, int warna, bool ja
 Sprite QvMobPack::_buat(int tampilan, int arah, int langkah, int warna, bool jalan) {
     if (!_ok || tampilan < 0 || tampilan >= (int)_model.size() || _palet.empty()) return {};
     const Model& m = _model[tampilan];
-    size_t c = (size_t)((jalan ? 5 : 1) + mod_positif(arah, 4));
+    size_t c = (size_t)((jalan ? QvMob::CHUNK_JALAN : QvMob::CHUNK_DIAM) + mod_positif(arah, 4));
     if (c >= m.chunk.size() || m.chunk[c].empty()) return {};
     const auto& blok = m.chunk[c];
     uint32_t nomor = blok[mod_positif(langkah, (int64_t)blok.size())];

@@ -21,6 +21,21 @@ size_t panjang_field(std::span<const uint8_t> frame) {
     return frame.size() < 3 ? 0 : (size_t)frame[1] * 256 + frame[2];
 }
 
+// The marker, the 16-bit body length and the opcode; false (nothing written)
+// when the body does not fit the length field.
+bool mulai_bingkai(Bytes& f, int cmd, size_t body, size_t data) {
+    if (body > 0xFFFF) {
+        mesin::log_line(mesin::strf("[net] perintah %d terlalu panjang (%zu byte), tidak dikirim", cmd, data));
+        return false;
+    }
+    f.reserve(3 + body);
+    f.push_back(QvProto::MARKER);
+    f.push_back((uint8_t)(body >> 8));
+    f.push_back((uint8_t)(body & 0xFF));
+    f.push_back((uint8_t)(cmd & 0xFF));
+    return true;
+}
+
 }  // namespace
 
 QvKunci QvKunci::bawaan() {
@@ -136,17 +151,8 @@ std::array<uint8_t, 9> QvProto::dyn_key(std::span<const uint8_t> frame, std::spa
 
 Bytes QvProto::build_dari(Asal asal, int cmd, int seq, std::span<const uint8_t> data, std::span<const uint8_t> table,
                           const QvKunci& kunci, std::array<uint8_t, 3> ekor) {
-    size_t body = 2 + data.size() + 3;
-    if (body > 0xFFFF) {
-        mesin::log_line(mesin::strf("[net] perintah %d terlalu panjang (%zu byte), tidak dikirim", cmd, data.size()));
-        return {};
-    }
     Bytes f;
-    f.reserve(3 + body);
-    f.push_back(MARKER);
-    f.push_back((uint8_t)(body >> 8));
-    f.push_back((uint8_t)(body & 0xFF));
-    f.push_back((uint8_t)(cmd & 0xFF));
+    if (!mulai_bingkai(f, cmd, 2 + data.size() + 3, data.size())) return {};
     f.push_back((uint8_t)(seq & 0xFF));
     f.insert(f.end(), data.begin(), data.end());
     f.insert(f.end(), ekor.begin(), ekor.end());
@@ -165,17 +171,8 @@ Bytes QvProto::build(int cmd, int seq, std::span<const uint8_t> data, std::span<
 }
 
 Bytes QvProto::build_plain(int cmd, std::span<const uint8_t> data) {
-    size_t body = 1 + data.size();
-    if (body > 0xFFFF) {
-        mesin::log_line(mesin::strf("[net] perintah %d terlalu panjang (%zu byte), tidak dikirim", cmd, data.size()));
-        return {};
-    }
     Bytes f;
-    f.reserve(3 + body);
-    f.push_back(MARKER);
-    f.push_back((uint8_t)(body >> 8));
-    f.push_back((uint8_t)(body & 0xFF));
-    f.push_back((uint8_t)(cmd & 0xFF));
+    if (!mulai_bingkai(f, cmd, 1 + data.size(), data.size())) return {};
     f.insert(f.end(), data.begin(), data.end());
     return f;
 }

@@ -70,7 +70,6 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
     // The options that act at once.
     if (_opsi.daftar) {
         _ui.buka_panel("daftar");
-        _siapkan_klien();
         _client.daftar(_opsi.daftar->first, _opsi.daftar->second, protokol::Tampilan{});
     }
     if (_opsi.panel) _ui.buka_panel(*_opsi.panel);

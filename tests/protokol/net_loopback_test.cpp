@@ -27,7 +27,7 @@ namespace {
 
 const QvKunci K = QvKunci::bawaan();
 
-Bytes ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using uji::ascii;
 
 using uji::Frame;
 using Server = uji::ServerUji;
@@ -100,14 +100,7 @@ protected:
     int putus = 0;
 };
 
-Bytes creds(std::string_view n, std::string_view p) {
-    Bytes d{(uint8_t)n.size()};
-    Bytes a = ascii(n), b = ascii(p);
-    d.insert(d.end(), a.begin(), a.end());
-    d.push_back((uint8_t)p.size());
-    d.insert(d.end(), b.begin(), b.end());
-    return d;
-}
+using uji::creds;
 
 }  // namespace
 

@@ -29,7 +29,7 @@ namespace {
 const QvKunci K = QvKunci::bawaan();
 const char* SANDI = "Sandi-Rahasia-77";
 
-Bytes ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using uji::ascii;
 
 // Standard output captured for the life of the object (released even when
 // an assertion returns early, so the test's own report is not swallowed).
@@ -148,13 +148,6 @@ protected:
     std::string folder;
 };
 
-[[maybe_unused]] Bytes creds(std::string_view n, std::string_view p) {
-    Bytes d{(uint8_t)n.size()};
-    Bytes x = ascii(n), y = ascii(p);
-    d.insert(d.end(), x.begin(), x.end());
-    d.push_back((uint8_t)p.size());
-    d.insert(d.end(), y.begin(), y.end());
-    return d;
-}
+using uji::creds;
 
 }  // namespace

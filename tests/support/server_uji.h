@@ -6,12 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "mesin/tcp_stream.h"
 #include "protokol/qvproto.h"
 
 namespace uji {
+
+inline protokol::Bytes ascii(std::string_view s) { return protokol::Bytes(s.begin(), s.end()); }
+
+// A login request's name and password: each with a one-byte length.
+inline protokol::Bytes creds(std::string_view nama, std::string_view sandi) {
+    protokol::Bytes d{(uint8_t)nama.size()};
+    protokol::Bytes n = ascii(nama), p = ascii(sandi);
+    d.insert(d.end(), n.begin(), n.end());
+    d.push_back((uint8_t)sandi.size());
+    d.insert(d.end(), p.begin(), p.end());
+    return d;
+}
 
 struct Frame {
     int op;

@@ -291,7 +291,8 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
                       {"Recall", 1, "Where to? (town, field or cave)", 0},
                       {"Arcane Ring", 5, "", 0}};
         // A scenario may place every login.
-        if (const auto& m = _p.skenario.mulai; m && _dunia.peta(m->peta) && _dunia.peta(m->peta)->dalam(m->x, m->y)) {
+        const auto& m = _p.skenario.mulai;
+        if (const PetaServer* mp = m ? _dunia.peta(m->peta) : nullptr; mp && mp->dalam(m->x, m->y)) {
             baru.peta = m->peta;
             baru.x = m->x;
             baru.y = m->y;
