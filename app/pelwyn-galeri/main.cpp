@@ -15,28 +15,29 @@
 #include <string>
 #include <vector>
 
+#include "gui/backdrop_blur.h"
+#include "gui/containers.h"
+#include "gui/control.h"
+#include "gui/line_edit.h"
+#include "gui/particles.h"
+#include "gui/rich_text.h"
+#include "gui/tween.h"
+#include "gui/widgets.h"
 #include "kontrol/joystick.h"
 #include "kontrol/kotak_seret.h"
 #include "kontrol/tombol_arah.h"
 #include "mesin/app.h"
-#include "mesin/backdrop_blur.h"
 #include "mesin/canvas.h"
-#include "mesin/containers.h"
-#include "mesin/control.h"
 #include "mesin/image.h"
-#include "mesin/line_edit.h"
 #include "mesin/log.h"
-#include "mesin/particles.h"
-#include "mesin/rich_text.h"
 #include "mesin/texture.h"
 #include "mesin/timers.h"
-#include "mesin/tween.h"
-#include "mesin/widgets.h"
 #include "ui/cek_versi.h"
 #include "ui/centang.h"
 #include "ui/ui_gaya.h"
 
 using namespace mesin;
+using namespace gui;
 using ui::UiGaya;
 
 namespace {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double MB = 1048576.0;
 
-// The running app's figures. SDL measures no render times: those stay 0.
+// The running app's figures. The platform layer measures no render times: those stay 0.
 AngkaMesin angka_app() {
     AngkaMesin a;
     if (const mesin::App* app = mesin::App::current()) {

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "mesin/containers.h"
-#include "mesin/rich_text.h"
+#include "gui/containers.h"
+#include "gui/rich_text.h"
 
 namespace kontrol {
 
 using namespace mesin;
+using namespace gui;
 
 GulirSentuh::GulirSentuh() {
     mouse_filter = MouseFilter::Ignore;

@@ -12,11 +12,11 @@
 // (held TAHAN seconds before moving, the drag goes to the handle).
 #pragma once
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace kontrol {
 
-class GulirSentuh : public mesin::Control {
+class GulirSentuh : public gui::Control {
 public:
     static constexpr float AMBANG = 10.0f;
     static constexpr float GESEKAN = 5.0f;
@@ -25,10 +25,10 @@ public:
 
     GulirSentuh();
     // The helper of a target, or null.
-    static GulirSentuh* milik(const mesin::Control* target);
+    static GulirSentuh* milik(const gui::Control* target);
     // True for the controls a helper serves (scroll containers, rich text
     // with scrolling on).
-    static bool bisa_digulir(const mesin::Control* c);
+    static bool bisa_digulir(const gui::Control* c);
 
     bool menggulir() const { return _menggulir; }
     bool meluncur() const { return _meluncur; }
@@ -40,11 +40,11 @@ protected:
     void _entered_tree() override;
 
 private:
-    bool _di_pegangan(mesin::Control* c, const char* grup) const;
+    bool _di_pegangan(gui::Control* c, const char* grup) const;
     void _gulir(float jumlah);
     float _posisi() const;
     void _set_posisi(float v);
-    mesin::Control* _target = nullptr;
+    gui::Control* _target = nullptr;
     int _jari = -2;
     mesin::Vec2 _awal, _lalu;
     bool _menggulir = false;

@@ -7,6 +7,7 @@
 namespace kontrol {
 
 using namespace mesin;
+using namespace gui;
 
 KontrolArah::KontrolArah() {
     set_custom_minimum_size({180, 180});

@@ -2,15 +2,15 @@
 // or mouse input into one of four directions and reports only changes.
 #pragma once
 
+#include "gui/control.h"
 #include "kontrol/arah.h"
-#include "mesin/control.h"
 
 namespace kontrol {
 
 // Tracking of one pointer shared by the movement controls: a touch press
 // takes over (from then on the control's mouse events are ignored), the
 // left mouse button works while no touch has been seen.
-class KontrolArah : public mesin::Control {
+class KontrolArah : public gui::Control {
 public:
     KontrolArah();
     int arah() const { return _arah; }

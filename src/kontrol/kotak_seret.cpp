@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "mesin/widgets.h"
+#include "gui/widgets.h"
 
 namespace kontrol {
 
 using namespace mesin;
+using namespace gui;
 
 int64_t angka(const Muatan& m, const std::string& kunci) {
     auto it = m.find(kunci);

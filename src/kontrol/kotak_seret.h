@@ -14,12 +14,14 @@
 #include <string>
 #include <variant>
 
-#include "mesin/containers.h"
+#include "gui/containers.h"
 
 namespace mesin {
 class Texture;
-class TextureRect;
 }  // namespace mesin
+namespace gui {
+class TextureRect;
+}  // namespace gui
 
 namespace kontrol {
 
@@ -31,7 +33,7 @@ using Muatan = std::map<std::string, Nilai>;
 int64_t angka(const Muatan& m, const std::string& kunci);
 std::string teks(const Muatan& m, const std::string& kunci);
 
-class KotakSeret : public mesin::PanelContainer {
+class KotakSeret : public gui::PanelContainer {
 public:
     static constexpr mesin::Color SOROT{1.45f, 1.4f, 1.05f, 1};
     static constexpr double LAMA_SOROT = 0.12;
@@ -55,7 +57,7 @@ public:
     // The cell's picture (null: none).
     void set_gambar(std::shared_ptr<mesin::Texture> t);
     const std::shared_ptr<mesin::Texture>& gambar() const;
-    mesin::TextureRect* gambar_rect() const { return _gambar; }
+    gui::TextureRect* gambar_rect() const { return _gambar; }
     bool sedang_diseret() const { return _diseret; }
     bool disorot() const { return _sorot > 0; }
     // The payload a drag from this cell carries.
@@ -67,7 +69,7 @@ protected:
     // The control that follows the pointer while dragging (sized as the
     // cell, centred on the pointer). A cell that shows more than its
     // picture (a spell icon) gives its own copy.
-    virtual std::unique_ptr<mesin::Control> _buat_pratinjau();
+    virtual std::unique_ptr<gui::Control> _buat_pratinjau();
     bool _gui_input(const mesin::InputEvent& e) override;
     std::any _get_drag_data(mesin::Vec2) override;
     bool _can_drop_data(mesin::Vec2, const std::any& d) override;
@@ -75,7 +77,7 @@ protected:
     void _process(double dt) override;
 
 private:
-    mesin::TextureRect* _gambar;
+    gui::TextureRect* _gambar;
     mesin::Vec2 _tekan;
     bool _ditekan = false;
     bool _diseret = false;

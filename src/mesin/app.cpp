@@ -216,6 +216,7 @@ void App::_handle(const SDL_Event& e) {
             ev.button = e.button.button;
             ev.pressed = e.type == SDL_MOUSEBUTTONDOWN;
             ev.clicks = e.button.clicks;
+            ev.mods = (uint16_t)SDL_GetModState();
             ev.emulated = e.button.which == SDL_TOUCH_MOUSEID;
             g_mouse_logical = ev.pos;
             break;

@@ -88,7 +88,7 @@ struct InputEvent {
     int index = 0;      // touch finger index, from 0
     Vec2 wheel;         // wheel steps (y > 0 away from the user)
     int32_t keycode = 0;
-    uint16_t mods = 0;
+    uint16_t mods = 0;  // keymod bits, on key and mouse button events
     bool repeat = false;
     std::string text;   // Text events
     float factor = 1;   // Magnify events

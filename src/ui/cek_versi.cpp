@@ -7,6 +7,7 @@
 namespace ui {
 
 using namespace mesin;
+using namespace gui;
 
 CekVersi::CekVersi() {
     name = "CekVersi";

@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 #include "ui/ui_gaya.h"
 #include "unduh/periksa_versi.h"
 
 namespace ui {
 
-class CekVersi : public mesin::Control {
+class CekVersi : public gui::Control {
 public:
     CekVersi();
     // Starts the check of base_url + "/versi.json".
@@ -30,21 +30,21 @@ public:
     mesin::Signal<> lanjut;  // the start-up may go on
 
     // The notice's parts, for the tests and the front screen.
-    mesin::Label* judul() const { return _judul; }
-    mesin::Label* pesan() const { return _pesan; }
-    mesin::Label* info() const { return _info; }
-    mesin::Button* tombol_unduh() const { return _unduh; }
-    mesin::Button* tombol_kedua() const { return _kedua; }
+    gui::Label* judul() const { return _judul; }
+    gui::Label* pesan() const { return _pesan; }
+    gui::Label* info() const { return _info; }
+    gui::Button* tombol_unduh() const { return _unduh; }
+    gui::Button* tombol_kedua() const { return _kedua; }
 
 private:
     void _tombol_kedua();
     unduh::PeriksaVersi _pv;
     BingkaiPanel _b;
-    mesin::Label* _judul;
-    mesin::Label* _pesan;
-    mesin::Label* _info;
-    mesin::Button* _unduh;
-    mesin::Button* _kedua;
+    gui::Label* _judul;
+    gui::Label* _pesan;
+    gui::Label* _info;
+    gui::Button* _unduh;
+    gui::Button* _kedua;
     bool _wajib = false;
     std::string _url;
 };

@@ -8,6 +8,7 @@
 namespace ui {
 
 using namespace mesin;
+using namespace gui;
 
 Centang::Centang() {
     set_toggle_mode(true);

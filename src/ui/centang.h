@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "mesin/widgets.h"
+#include "gui/widgets.h"
 
 namespace ui {
 
-class Centang : public mesin::Button {
+class Centang : public gui::Button {
 public:
     Centang();
     explicit Centang(std::string label) : Centang() { set_label(std::move(label)); }

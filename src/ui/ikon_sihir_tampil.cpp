@@ -9,9 +9,9 @@ namespace ui {
 
 namespace {
 // The dragged copy: the same icon, drawn at the preview size.
-class PratinjauSihir : public mesin::Control {
+class PratinjauSihir : public gui::Control {
 public:
-    explicit PratinjauSihir(std::string nama) : _nama(std::move(nama)) { mouse_filter = mesin::MouseFilter::Ignore; }
+    explicit PratinjauSihir(std::string nama) : _nama(std::move(nama)) { mouse_filter = gui::MouseFilter::Ignore; }
 
 protected:
     void _draw(mesin::Canvas& c) override { IKON_SIHIR.gambar(c, {0, 0, size().x, size().y}, _nama); }
@@ -22,7 +22,7 @@ private:
 }  // namespace
 
 IkonSihirTampil::IkonSihirTampil() {
-    mouse_filter = mesin::MouseFilter::Ignore;
+    mouse_filter = gui::MouseFilter::Ignore;
     drag_ended.connect([this](bool) {
         if (!_diseret) return;
         _diseret = false;
@@ -40,10 +40,10 @@ void IkonSihirTampil::set_nama(std::string nama) {
 void IkonSihirTampil::set_slot_seret(int slot) {
     _slot = std::max(0, slot);
     if (_slot > 0) {
-        mouse_filter = mesin::MouseFilter::Stop;
+        mouse_filter = gui::MouseFilter::Stop;
         add_to_group(GRUP_PEGANGAN);
     } else {
-        mouse_filter = mesin::MouseFilter::Ignore;
+        mouse_filter = gui::MouseFilter::Ignore;
         remove_from_group(GRUP_PEGANGAN);
     }
 }

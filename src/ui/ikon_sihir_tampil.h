@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace ui {
 
-class IkonSihirTampil : public mesin::Control {
+class IkonSihirTampil : public gui::Control {
 public:
     static constexpr float UKURAN_PRATINJAU = 56;
     static constexpr float ALFA_PRATINJAU = 0.85f;

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/particles.h"
+#include "gui/rich_text.h"
+#include "gui/tween.h"
 #include "kontrol/gulir_sentuh.h"
 #include "mesin/canvas.h"
 #include "mesin/image.h"
-#include "mesin/particles.h"
-#include "mesin/rich_text.h"
 #include "mesin/texture.h"
-#include "mesin/tween.h"
 
 namespace ui {
 
 using namespace mesin;
+using namespace gui;
 
 namespace {
 

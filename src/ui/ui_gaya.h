@@ -10,15 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "mesin/containers.h"
+#include "gui/containers.h"
+#include "gui/line_edit.h"
+#include "gui/widgets.h"
 #include "mesin/image.h"
-#include "mesin/line_edit.h"
-#include "mesin/widgets.h"
 
 namespace mesin {
-class ParticleEmitter;
 class Texture;
 }  // namespace mesin
+namespace gui {
+class ParticleEmitter;
+}  // namespace gui
 
 namespace ui {
 
@@ -31,16 +33,16 @@ public:
 };
 
 struct BingkaiPanel {
-    mesin::Control* layer = nullptr;    // full view, hidden at first
-    mesin::PanelContainer* bingkai = nullptr;
-    mesin::VBox* kolom = nullptr;
+    gui::Control* layer = nullptr;    // full view, hidden at first
+    gui::PanelContainer* bingkai = nullptr;
+    gui::VBox* kolom = nullptr;
 };
 
 struct PanelLebar {
-    mesin::Control* layer = nullptr;
-    mesin::HBox* baris = nullptr;       // the content row
-    mesin::VBox* kolom = nullptr;
-    mesin::PanelContainer* bingkai = nullptr;
+    gui::Control* layer = nullptr;
+    gui::HBox* baris = nullptr;       // the content row
+    gui::VBox* kolom = nullptr;
+    gui::PanelContainer* bingkai = nullptr;
 };
 
 class UiGaya {
@@ -55,36 +57,36 @@ public:
     // Group of the layers that have phone fitting attached.
     static constexpr const char* GRUP_MUAT_HP = "muat_hp";
 
-    static BingkaiPanel bingkai_panel(mesin::Control* induk, float lebar, float tinggi);
-    static void pasang_muat_hp(mesin::Control* induk, mesin::Control* layer, mesin::Control* frame,
+    static BingkaiPanel bingkai_panel(gui::Control* induk, float lebar, float tinggi);
+    static void pasang_muat_hp(gui::Control* induk, gui::Control* layer, gui::Control* frame,
                                mesin::Vec2 ukuran_awal);
     // Fits every panel with phone fitting under `root` again (after a change
     // of display mode).
-    static void muat_ulang_hp(mesin::Control& root);
-    static PanelLebar buat_panel_lebar(mesin::Control* induk, const std::string& judul);
-    static mesin::ParticleEmitter* buat_kelopak(mesin::Control* induk);
+    static void muat_ulang_hp(gui::Control& root);
+    static PanelLebar buat_panel_lebar(gui::Control* induk, const std::string& judul);
+    static gui::ParticleEmitter* buat_kelopak(gui::Control* induk);
     // The petal picture (14 x 9).
     static mesin::Image gambar_kelopak();
-    static mesin::Control* buat_sambutan(mesin::Control* induk, mesin::Control* row,
+    static gui::Control* buat_sambutan(gui::Control* induk, gui::Control* row,
                                          std::function<void()> lanjut = {});
-    static std::unique_ptr<mesin::Label> label_kecil(const std::string& teks);
+    static std::unique_ptr<gui::Label> label_kecil(const std::string& teks);
     // A round 56 x 56 shortcut button with its label under it; without an
     // action it is disabled with a hint.
-    static mesin::Button* pintasan(mesin::Control* column, std::shared_ptr<mesin::Texture> ikon,
+    static gui::Button* pintasan(gui::Control* column, std::shared_ptr<mesin::Texture> ikon,
                                    const std::string& label, std::function<void()> aksi);
-    static mesin::PanelContainer* bingkai_ceruk(mesin::Control* column, std::unique_ptr<mesin::Control> content,
+    static gui::PanelContainer* bingkai_ceruk(gui::Control* column, std::unique_ptr<gui::Control> content,
                                                 bool besar = false);
-    static std::unique_ptr<mesin::HBox> baris_persen(const std::string& judul, double persen, mesin::Color warna);
-    static void gaya_tombol(mesin::Button* b, float radius);
-    static void gaya_tombol_emas(mesin::Button* b, float margin_kiri = 0);
-    static mesin::Label* label_bar(mesin::ProgressBar* bar);
-    static void warnai_bar(mesin::ProgressBar* bar, mesin::Color warna);
+    static std::unique_ptr<gui::HBox> baris_persen(const std::string& judul, double persen, mesin::Color warna);
+    static void gaya_tombol(gui::Button* b, float radius);
+    static void gaya_tombol_emas(gui::Button* b, float margin_kiri = 0);
+    static gui::Label* label_bar(gui::ProgressBar* bar);
+    static void warnai_bar(gui::ProgressBar* bar, mesin::Color warna);
     static std::string ribuan(int64_t n);
-    static mesin::LineEdit* isian(mesin::Control* column, const std::string& label, bool tersembunyi = false);
-    static std::unique_ptr<mesin::GridContainer> kisi(int jumlah, int kolom, std::function<void(int)> aksi,
-                                                      std::vector<mesin::Button*>& daftar);
-    static void tandai(mesin::Button* b, bool dipilih);
-    static void pasang_gulir_sentuh(mesin::Control& root);
+    static gui::LineEdit* isian(gui::Control* column, const std::string& label, bool tersembunyi = false);
+    static std::unique_ptr<gui::GridContainer> kisi(int jumlah, int kolom, std::function<void(int)> aksi,
+                                                      std::vector<gui::Button*>& daftar);
+    static void tandai(gui::Button* b, bool dipilih);
+    static void pasang_gulir_sentuh(gui::Control& root);
 
     static constexpr const char* HINT_BELUM_ADA = "Not yet available on Android";
 };

@@ -10,6 +10,7 @@
 #include "mesin/test_driver.h"
 
 using namespace mesin;
+using namespace gui;
 using namespace kontrol;
 
 namespace {

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "gui/containers.h"
+#include "gui/widgets.h"
 #include "kontrol/gulir_sentuh.h"
-#include "mesin/containers.h"
 #include "mesin/test_driver.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 using namespace kontrol;
 
 namespace {

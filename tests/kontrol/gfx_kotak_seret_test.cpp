@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/widgets.h"
 #include "kontrol/kotak_seret.h"
 #include "mesin/image.h"
 #include "mesin/test_driver.h"
 #include "mesin/texture.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 using namespace kontrol;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "ui/cek_versi.h"
 
 using namespace mesin;
+using namespace gui;
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "gui/particles.h"
 #include "kontrol/gulir_sentuh.h"
 #include "kontrol/joystick.h"
 #include "kontrol/kotak_seret.h"
 #include "kontrol/tombol_arah.h"
 #include "mesin/canvas.h"
-#include "mesin/particles.h"
 #include "mesin/texture.h"
 #include "ui/centang.h"
 #include "ui/ui_gaya.h"
@@ -33,6 +33,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace mesin;
+using namespace gui;
 using ui::UiGaya;
 
 TEST(GfxGayaAlloc, GameWidgetsDrawWithoutAllocating) {

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "gui/containers.h"
+#include "gui/rich_text.h"
 #include "kontrol/gulir_sentuh.h"
 #include "mesin/canvas.h"
-#include "mesin/containers.h"
-#include "mesin/rich_text.h"
 #include "mesin/test_driver.h"
 #include "ui/centang.h"
 #include "ui/ui_gaya.h"
 
 using namespace mesin;
+using namespace gui;
 using ui::UiGaya;
 
 namespace {

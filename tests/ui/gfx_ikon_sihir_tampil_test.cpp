@@ -8,6 +8,7 @@
 #include "mesin/test_driver.h"
 
 using namespace mesin;
+using namespace gui;
 using ui::IkonSihirTampil;
 
 TEST(IkonSihirTampil, DraggableOnlyWithASlot) {

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "gui/containers.h"
+#include "gui/control.h"
+#include "gui/line_edit.h"
+#include "gui/rich_text.h"
+#include "gui/widgets.h"
 #include "mesin/canvas.h"
-#include "mesin/containers.h"
-#include "mesin/control.h"
-#include "mesin/line_edit.h"
-#include "mesin/rich_text.h"
-#include "mesin/widgets.h"
 
 // The replacement pair below is malloc/free underneath; GCC cannot tell.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -30,6 +30,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace mesin;
+using namespace gui;
 
 TEST(ControlAlloc, StaticTreeDrawsWithoutAllocating) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -16,16 +16,21 @@
 
 #include <memory>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 #include "mesin/image.h"
 
 namespace mesin {
-
 class Texture;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 // The blur on its own: a new image of the same size (empty in, empty out).
 // taps below 1 count as 1.
-Image blur_box_sparse(const Image& src, int taps, int spacing, float darken);
+mesin::Image blur_box_sparse(const mesin::Image& src, int taps, int spacing, float darken);
 
 class BackdropBlur : public Control {
 public:
@@ -36,15 +41,15 @@ public:
     // Takes a new copy at the next draw.
     void recapture() { _pending = true; }
     bool has_capture() const { return (bool)_tex; }
-    const std::shared_ptr<Texture>& texture() const { return _tex; }
+    const std::shared_ptr<mesin::Texture>& texture() const { return _tex; }
 
 protected:
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
     void _visibility_changed() override;
 
 private:
-    std::shared_ptr<Texture> _tex;
+    std::shared_ptr<mesin::Texture> _tex;
     bool _pending = true;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -12,12 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace mesin {
-
 class Font;
 class Texture;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 // UTF-8 stepping on character boundaries (never past the text's ends).
 namespace utf8 {
@@ -64,12 +69,12 @@ public:
     int font_size() const { return _font_size; }
     void set_bold(bool b) { _bold = b; _invalidate(); }
     // A font of its own (a monospace table, a system font); null: the theme's.
-    void set_font(std::shared_ptr<Font> f) { _own_font = std::move(f); _font_cache.reset(); _invalidate(); }
+    void set_font(std::shared_ptr<mesin::Font> f) { _own_font = std::move(f); _font_cache.reset(); _invalidate(); }
     // Colour of the text (unset: the theme's font colour).
-    void set_color(Color c) { _color = c; _has_color = true; }
-    Color color() const { return _has_color ? _color : theme().font_color; }
-    void set_outline(float px, Color c = colors::black) { _outline = px; _outline_color = c; _invalidate(); }
-    void set_shadow(Color c, Vec2 offset = {1, 2}) { _shadow = c; _shadow_offset = offset; }
+    void set_color(mesin::Color c) { _color = c; _has_color = true; }
+    mesin::Color color() const { return _has_color ? _color : theme().font_color; }
+    void set_outline(float px, mesin::Color c = mesin::colors::black) { _outline = px; _outline_color = c; _invalidate(); }
+    void set_shadow(mesin::Color c, mesin::Vec2 offset = {1, 2}) { _shadow = c; _shadow_offset = offset; }
     void set_align(HAlign h, VAlign v = VAlign::Center) { _halign = h; _valign = v; }
     void set_autowrap(bool on) { _wrap = on; _invalidate(); }
     void set_ellipsis(bool on) { _ellipsis = on; _invalidate(); }
@@ -78,22 +83,22 @@ public:
     const std::vector<std::string>& lines() const;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
 
 private:
     void _invalidate();
-    std::shared_ptr<Font> _font() const;
+    std::shared_ptr<mesin::Font> _font() const;
     void _relayout() const;
     std::string _text;
     int _font_size = 0;
     bool _bold = false;
-    Color _color;
+    mesin::Color _color;
     bool _has_color = false;
     float _outline = 0;
-    Color _outline_color = colors::black;
-    Color _shadow = colors::transparent;
-    Vec2 _shadow_offset{1, 2};
+    mesin::Color _outline_color = mesin::colors::black;
+    mesin::Color _shadow = mesin::colors::transparent;
+    mesin::Vec2 _shadow_offset{1, 2};
     HAlign _halign = HAlign::Left;
     VAlign _valign = VAlign::Center;
     bool _wrap = false, _ellipsis = false;
@@ -102,9 +107,9 @@ private:
     mutable std::vector<float> _widths;
     mutable float _lines_for_width = -1;
     mutable bool _lines_valid = false;
-    mutable std::shared_ptr<Font> _font_cache;
+    mutable std::shared_ptr<mesin::Font> _font_cache;
     mutable int _font_cache_size = -1;
-    std::shared_ptr<Font> _own_font;
+    std::shared_ptr<mesin::Font> _own_font;
 };
 
 // A push button: text and/or icon on a style box of its state.
@@ -115,13 +120,13 @@ public:
 
     void set_text(std::string t);
     const std::string& text() const { return _text; }
-    void set_icon(std::shared_ptr<Texture> icon);
-    const std::shared_ptr<Texture>& icon() const { return _icon; }
+    void set_icon(std::shared_ptr<mesin::Texture> icon);
+    const std::shared_ptr<mesin::Texture>& icon() const { return _icon; }
     // Largest icon side (0: the icon's own size); the icon keeps its aspect.
     void set_icon_max(float px) { _icon_max = px; update_minimum_size(); }
     void set_font_size(int px) { _font_size = px; update_minimum_size(); }
     // A font of its own; null: the theme's at font size.
-    void set_font(std::shared_ptr<Font> f) { _own_font = std::move(f); update_minimum_size(); }
+    void set_font(std::shared_ptr<mesin::Font> f) { _own_font = std::move(f); update_minimum_size(); }
     void set_flat(bool f) { _flat = f; }
     bool flat() const { return _flat; }
     void set_disabled(bool d);
@@ -140,29 +145,29 @@ public:
     bool has_font_colors = false;
     StateColors font_colors;  // used when has_font_colors
     float text_outline = 0;
-    Color text_outline_color = colors::black;
+    mesin::Color text_outline_color = mesin::colors::black;
 
-    Signal<> pressed;
-    Signal<bool> toggled;
-    Signal<> button_down;
-    Signal<> button_up;
+    mesin::Signal<> pressed;
+    mesin::Signal<bool> toggled;
+    mesin::Signal<> button_down;
+    mesin::Signal<> button_up;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
     // Draws icon and text inside `r` (a subclass may draw more around them).
-    void _draw_content(Canvas& c, Rect r, Color col);
+    void _draw_content(mesin::Canvas& c, mesin::Rect r, mesin::Color col);
     const StyleBox* _style(DrawState s) const;
     bool _can_focus() const override { return !_disabled; }
     void _activate();
-    Vec2 _icon_size() const;
-    const std::shared_ptr<Font>& _font() const { return _own_font ? _own_font : theme().font(_font_size); }
-    std::shared_ptr<Font> _own_font;
+    mesin::Vec2 _icon_size() const;
+    const std::shared_ptr<mesin::Font>& _font() const { return _own_font ? _own_font : theme().font(_font_size); }
+    std::shared_ptr<mesin::Font> _own_font;
 
     std::string _text;
-    mutable Vec2 _text_size;
-    std::shared_ptr<Texture> _icon;
+    mutable mesin::Vec2 _text_size;
+    std::shared_ptr<mesin::Texture> _icon;
     float _icon_max = 0;
     int _font_size = 0;
     bool _flat = false, _disabled = false, _toggle_mode = false, _pressed = false;
@@ -179,8 +184,8 @@ public:
     float box_size = 22;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
 };
 
 enum class StretchMode : uint8_t {
@@ -194,32 +199,32 @@ enum class StretchMode : uint8_t {
 class TextureRect : public Control {
 public:
     TextureRect() { mouse_filter = MouseFilter::Pass; }
-    void set_texture(std::shared_ptr<Texture> t);
-    const std::shared_ptr<Texture>& texture() const { return _tex; }
+    void set_texture(std::shared_ptr<mesin::Texture> t);
+    const std::shared_ptr<mesin::Texture>& texture() const { return _tex; }
     StretchMode stretch = StretchMode::KeepAspectCentered;
     // When true the texture's size is not the minimum size.
     void set_expand(bool e) { _expand = e; update_minimum_size(); }
     // The drawn rectangle at the current size.
-    Rect draw_rect() const;
+    mesin::Rect draw_rect() const;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
 
 private:
-    std::shared_ptr<Texture> _tex;
+    std::shared_ptr<mesin::Texture> _tex;
     bool _expand = false;
 };
 
 class ColorRect : public Control {
 public:
     ColorRect() { mouse_filter = MouseFilter::Pass; }
-    explicit ColorRect(Color c) : ColorRect() { color = c; }
-    Color color = colors::white;
+    explicit ColorRect(mesin::Color c) : ColorRect() { color = c; }
+    mesin::Color color = mesin::colors::white;
     float radius = 0;
 
 protected:
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
 };
 
 // A bar filled by value between min and max, with "N%" text when asked.
@@ -236,18 +241,18 @@ public:
     bool show_percentage() const { return _show_pct; }
     int font_size = 0;
     StyleRef background, fill;  // null: the theme's
-    Color fill_color = colors::white;  // tint of the fill look
-    Signal<double> value_changed;
+    mesin::Color fill_color = mesin::colors::white;  // tint of the fill look
+    mesin::Signal<double> value_changed;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
 
 private:
     double _min = 0, _max = 100, _value = 0;
     bool _show_pct = true;
     std::string _pct_text = "0%";
-    mutable Vec2 _pct_size;
+    mutable mesin::Vec2 _pct_size;
     mutable int _pct_size_px = -1;
 };
 
@@ -262,13 +267,13 @@ public:
     double max_value() const { return _max; }
     bool editable = true;
     float grabber_size = 20;
-    Signal<double> value_changed;
-    Signal<bool> drag_changed;  // true when a drag starts, false when it ends
+    mesin::Signal<double> value_changed;
+    mesin::Signal<bool> drag_changed;  // true when a drag starts, false when it ends
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
 
 private:
     void _set_from_x(float x);
@@ -288,21 +293,21 @@ public:
     int item_count() const { return (int)_items.size(); }
     const std::string& item_text(int index) const;
     // Opens with its top-left at `global_pos` (kept inside the view).
-    void popup(Vec2 global_pos);
+    void popup(mesin::Vec2 global_pos);
     void close();
     int font_size = 0;
-    Signal<int> id_pressed;
-    Signal<int> index_pressed;
-    Signal<> popup_hide;
+    mesin::Signal<int> id_pressed;
+    mesin::Signal<int> index_pressed;
+    mesin::Signal<> popup_hide;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
     void _visibility_changed() override;
 
 private:
-    int _item_at(Vec2 p) const;
+    int _item_at(mesin::Vec2 p) const;
     float _item_h() const;
     struct Item {
         std::string text;
@@ -315,4 +320,4 @@ private:
     int _pressed = -1;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -1,15 +1,19 @@
-#include "mesin/control.h"
+#include "gui/control.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "gui/containers.h"
+#include "gui/tween.h"
+#include "gui/widgets.h"
 #include "mesin/app.h"
 #include "mesin/canvas.h"
-#include "mesin/containers.h"
-#include "mesin/tween.h"
-#include "mesin/widgets.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 // Controls queued for deletion while in no tree; freed by the next process().
@@ -1135,4 +1139,4 @@ void Ui::_finish_drag(Vec2 pos, bool drop) {
     _mark_layout();
 }
 
-}  // namespace mesin
+}  // namespace gui

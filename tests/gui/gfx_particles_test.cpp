@@ -3,14 +3,15 @@
 
 #include <cmath>
 
-#include "mesin/backdrop_blur.h"
+#include "gui/backdrop_blur.h"
+#include "gui/particles.h"
+#include "gui/widgets.h"
 #include "mesin/canvas.h"
-#include "mesin/particles.h"
 #include "mesin/test_driver.h"
 #include "mesin/texture.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 
 TEST(Particles, SteadyStreamUnderGravityWithinTheEmissionBox) {
     ParticleEmitter e;

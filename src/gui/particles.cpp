@@ -1,4 +1,4 @@
-#include "mesin/particles.h"
+#include "gui/particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,11 @@
 #include "mesin/canvas.h"
 #include "mesin/texture.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 constexpr float DEG = 3.14159265358979f / 180.0f;
@@ -116,4 +120,4 @@ void ParticleEmitter::_draw(Canvas& c) {
     }
 }
 
-}  // namespace mesin
+}  // namespace gui

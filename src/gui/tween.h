@@ -18,7 +18,7 @@
 
 #include "mesin/signal.h"
 
-namespace mesin {
+namespace gui {
 
 class Control;
 class Ui;
@@ -50,7 +50,7 @@ public:
     void kill() { _dead = true; }
     bool is_running() const { return !_dead && !_done; }
     // Emitted once when the last run ends.
-    Signal<> finished;
+    mesin::Signal<> finished;
 
     static float get_property(const Control* c, TweenProperty p);
     static void set_property(Control* c, TweenProperty p, float v);
@@ -88,4 +88,4 @@ private:
     bool _done = false;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -20,11 +20,16 @@
 #include <string_view>
 #include <vector>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace mesin {
-
 class Font;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 class RichTextLabel : public Control {
 public:
@@ -34,11 +39,11 @@ public:
     // The text with every recognised tag removed ([lb]/[rb] become brackets).
     static std::string strip_markup(std::string_view markup);
     // A colour name or #rgb / #rrggbb / #rrggbbaa; false when not one.
-    static bool parse_color(std::string_view s, Color* out);
+    static bool parse_color(std::string_view s, mesin::Color* out);
 
     void set_text(std::string_view markup) { clear(); append_text(markup); }
     void append_text(std::string_view markup);
-    void append_text_plain(std::string_view text, Color color = colors::white);
+    void append_text_plain(std::string_view text, mesin::Color color = mesin::colors::white);
     void clear();
     // The shown characters, paragraphs joined by '\n'.
     std::string get_parsed_text() const;
@@ -49,14 +54,14 @@ public:
 
     void set_font_size(int px) { _font_size = px; _dirty(); }
     // Fonts of its own (regular and bold; a null bold uses the regular one).
-    void set_fonts(std::shared_ptr<Font> regular, std::shared_ptr<Font> bold = nullptr) {
+    void set_fonts(std::shared_ptr<mesin::Font> regular, std::shared_ptr<mesin::Font> bold = nullptr) {
         _own = std::move(regular);
         _own_bold = std::move(bold);
         _f_size = -1;
         _dirty();
     }
-    Color default_color = colors::white;  // multiplied with each run's colour
-    void set_outline(float px, Color c = Color(0, 0, 0, 0.9f)) { _outline = px; _outline_color = c; }
+    mesin::Color default_color = mesin::colors::white;  // multiplied with each run's colour
+    void set_outline(float px, mesin::Color c = mesin::Color(0, 0, 0, 0.9f)) { _outline = px; _outline_color = c; }
     float line_separation = 2;
 
     // With scrolling on the text scrolls inside the rectangle (wheel, bar);
@@ -70,12 +75,12 @@ public:
     float v_scroll() const { return _scroll; }
     float max_v_scroll() const;
     float content_height() const;
-    Signal<> scrolled;
-    Signal<const std::string&> meta_clicked;  // a [url] run was clicked
+    mesin::Signal<> scrolled;
+    mesin::Signal<const std::string&> meta_clicked;  // a [url] run was clicked
 
     struct Run {
         std::string text;
-        Color color = colors::white;
+        mesin::Color color = mesin::colors::white;
         bool bold = false, italic = false, underline = false;
         int url = -1;  // index into the url list
     };
@@ -83,9 +88,9 @@ public:
     const std::vector<Run>& paragraph(size_t i) const { return _paras[i]; }
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
 
 private:
     struct Piece {
@@ -99,28 +104,28 @@ private:
     void _dirty();
     void _layout() const;
     void _trim();
-    std::shared_ptr<Font> _font(bool bold) const;
+    std::shared_ptr<mesin::Font> _font(bool bold) const;
     float _line_h() const;
-    const Piece* _piece_at(Vec2 p) const;
+    const Piece* _piece_at(mesin::Vec2 p) const;
 
     std::vector<std::vector<Run>> _paras;
     std::vector<std::string> _urls;
     size_t _max_paras = 0;
     int _font_size = 0;
     float _outline = 0;
-    Color _outline_color = Color(0, 0, 0, 0.9f);
+    mesin::Color _outline_color = mesin::Color(0, 0, 0, 0.9f);
     bool _scroll_active = true;
     float _scroll = 0;
     bool _stick_end = false;
     int _pointer = -2;
-    Vec2 _press;
+    mesin::Vec2 _press;
     mutable std::vector<Piece> _pieces;
     mutable std::vector<Line> _lines;
     mutable float _laid_width = -1;
     mutable bool _layout_valid = false;
-    mutable std::shared_ptr<Font> _f, _fb;
+    mutable std::shared_ptr<mesin::Font> _f, _fb;
     mutable int _f_size = -1;
-    std::shared_ptr<Font> _own, _own_bold;
+    std::shared_ptr<mesin::Font> _own, _own_bold;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -1,4 +1,4 @@
-#include "mesin/backdrop_blur.h"
+#include "gui/backdrop_blur.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,11 @@
 #include "mesin/canvas.h"
 #include "mesin/texture.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 
@@ -81,4 +85,4 @@ void BackdropBlur::_draw(Canvas& c) {
     c.draw_texture_region(*_tex, {0, 0, size().x, size().y}, {g.x * sx, g.y * sy, g.w * sx, g.h * sy});
 }
 
-}  // namespace mesin
+}  // namespace gui

@@ -1,4 +1,4 @@
-#include "mesin/style.h"
+#include "gui/style.h"
 
 #include <cmath>
 #include <vector>
@@ -6,7 +6,11 @@
 #include "mesin/canvas.h"
 #include "mesin/font.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 // Outline of a rectangle with a radius per corner, clockwise from the top-left.
@@ -220,4 +224,4 @@ Theme Theme::make_default() {
     return t;
 }
 
-}  // namespace mesin
+}  // namespace gui

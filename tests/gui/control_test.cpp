@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "mesin/containers.h"
-#include "mesin/control.h"
+#include "gui/containers.h"
+#include "gui/control.h"
+#include "gui/rich_text.h"
+#include "gui/tween.h"
+#include "gui/widgets.h"
 #include "mesin/font.h"
-#include "mesin/rich_text.h"
-#include "mesin/tween.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
-namespace mesin {
+namespace gui {
 
 class Container : public Control {
 public:
@@ -36,7 +36,7 @@ public:
     bool vertical() const { return _vertical; }
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
 
 private:
@@ -67,7 +67,7 @@ public:
     void set_separation(float h, float v) { _hsep = h; _vsep = v; update_minimum_size(); }
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
 
 private:
@@ -84,7 +84,7 @@ public:
     void set_margin_all(float m) { set_margins(m, m, m, m); }
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
 
 private:
@@ -94,7 +94,7 @@ private:
 // Children at their minimum size, centred.
 class CenterContainer : public Container {
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
 };
 
@@ -109,9 +109,9 @@ public:
     const StyleBox* current_style() const;
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
 };
 
 // A plain style box (children placed by anchors).
@@ -121,7 +121,7 @@ public:
     void set_style(StyleRef s) { style = std::move(s); }
 
 protected:
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
 };
 
 // Shows one child through a clipped viewport and scrolls it: wheel, scroll
@@ -139,41 +139,41 @@ public:
     // press (Ui::cancel_pointer). A huge value switches drag scrolling off.
     float scroll_deadzone = 10;
 
-    void set_scroll(Vec2 s);
-    Vec2 scroll() const { return _scroll; }
+    void set_scroll(mesin::Vec2 s);
+    mesin::Vec2 scroll() const { return _scroll; }
     void set_v_scroll(float v) { set_scroll({_scroll.x, v}); }
     float v_scroll() const { return _scroll.y; }
     // Largest scroll position on each axis.
-    Vec2 max_scroll() const;
+    mesin::Vec2 max_scroll() const;
     void scroll_to_end() { set_scroll({_scroll.x, 1e30f}); }
     void ensure_control_visible(const Control* c);
     Control* content() const;
-    Signal<> scrolled;
+    mesin::Signal<> scrolled;
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
-    void _draw(Canvas&) override {}
-    bool _gui_input(const InputEvent& e) override;
-    bool _input(const InputEvent& e) override;
+    void _draw(mesin::Canvas&) override {}
+    bool _gui_input(const mesin::InputEvent& e) override;
+    bool _input(const mesin::InputEvent& e) override;
     void _child_focused(Control* c) override;
-    void _draw_after(Canvas& c) override;
+    void _draw_after(mesin::Canvas& c) override;
 
 private:
     void _set_child_rect(Control* c);
-    Rect _bar_rect() const;
-    Rect _grabber_rect() const;
-    Vec2 _scroll;
-    Vec2 _content_size;
+    mesin::Rect _bar_rect() const;
+    mesin::Rect _grabber_rect() const;
+    mesin::Vec2 _scroll;
+    mesin::Vec2 _content_size;
     int _drag_pointer = -2;
     bool _dragging_bar = false;
     bool _drag_scrolling = false;
-    Vec2 _drag_start, _drag_last;
+    mesin::Vec2 _drag_start, _drag_last;
     float _bar_grab = 0;
     bool _bar_shown = false;
     int _touch = -1;           // finger tracked for drag scrolling
     bool _touch_scrolling = false;
-    Vec2 _touch_start, _touch_last;
+    mesin::Vec2 _touch_start, _touch_last;
 };
 
 // A row of tabs; one is current.
@@ -188,18 +188,18 @@ public:
     void set_current_tab(int i);
     int current_tab() const { return _current; }
     // The tab's rectangle in the bar's coordinates.
-    Rect tab_rect(int i) const;
+    mesin::Rect tab_rect(int i) const;
     int font_size = 0;
-    Signal<int> tab_changed;
+    mesin::Signal<int> tab_changed;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
     void _hover_changed(bool) override { _hover_tab = -1; }
 
 private:
-    int _tab_at(Vec2 p) const;
+    int _tab_at(mesin::Vec2 p) const;
     float _tab_width(int i) const;
     struct Tab {
         std::string title;
@@ -227,12 +227,12 @@ public:
     int current_tab() const { return _bar->current_tab(); }
     TabBar* tab_bar() const { return _bar; }
     StyleRef panel_style;
-    Signal<int> tab_changed;
+    mesin::Signal<int> tab_changed;
 
 protected:
-    Vec2 _minimum_size() const override;
+    mesin::Vec2 _minimum_size() const override;
     void _sort_children() override;
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
 
 private:
     void _sync_tabs() const;
@@ -241,4 +241,4 @@ private:
     mutable std::vector<std::string> _titles;
 };
 
-}  // namespace mesin
+}  // namespace gui

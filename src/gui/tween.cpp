@@ -1,11 +1,15 @@
-#include "mesin/tween.h"
+#include "gui/tween.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 float ease_value(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -155,4 +159,4 @@ bool Tween::_advance(double dt) {
     return true;
 }
 
-}  // namespace mesin
+}  // namespace gui

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "mesin/containers.h"
-#include "mesin/control.h"
-#include "mesin/line_edit.h"
-#include "mesin/rich_text.h"
+#include "gui/containers.h"
+#include "gui/control.h"
+#include "gui/line_edit.h"
+#include "gui/rich_text.h"
+#include "gui/widgets.h"
+#include "mesin/clipboard.h"
 #include "mesin/test_driver.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 
 namespace {
 

@@ -1,12 +1,16 @@
-#include "mesin/rich_text.h"
+#include "gui/rich_text.h"
 
 #include <cmath>
 
+#include "gui/widgets.h"
 #include "mesin/canvas.h"
 #include "mesin/font.h"
-#include "mesin/widgets.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 struct NamedColor {
@@ -495,4 +499,4 @@ bool RichTextLabel::_gui_input(const InputEvent& e) {
     return false;
 }
 
-}  // namespace mesin
+}  // namespace gui

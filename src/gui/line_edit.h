@@ -15,16 +15,16 @@
 #include <memory>
 #include <string>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace mesin {
-
 class Font;
+}  // namespace mesin
 
-namespace clipboard {
-void set_text(const std::string& text);
-std::string get_text();
-}  // namespace clipboard
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 class LineEdit : public Control {
 public:
@@ -60,15 +60,15 @@ public:
 
     StateStyles styles;  // normal, focus, disabled (empty: the theme's)
     bool has_font_color = false;
-    Color font_color;
+    mesin::Color font_color;
 
-    Signal<const std::string&> text_changed;
-    Signal<const std::string&> text_submitted;
+    mesin::Signal<const std::string&> text_changed;
+    mesin::Signal<const std::string&> text_submitted;
 
 protected:
-    Vec2 _minimum_size() const override;
-    void _draw(Canvas& c) override;
-    bool _gui_input(const InputEvent& e) override;
+    mesin::Vec2 _minimum_size() const override;
+    void _draw(mesin::Canvas& c) override;
+    bool _gui_input(const mesin::InputEvent& e) override;
     void _focus_changed(bool focused) override;
     void _process(double dt) override;
 
@@ -76,7 +76,7 @@ private:
     bool _insert(std::string_view t);  // true when anything changed
     bool _erase_selection();
     void _changed();
-    std::shared_ptr<Font> _font() const;
+    std::shared_ptr<mesin::Font> _font() const;
     const std::string& _display() const;
     float _x_of(size_t byte) const;       // x of a text position in the shown text
     size_t _byte_at_x(float x) const;
@@ -101,4 +101,4 @@ private:
     float _cx = 0, _ax = 0, _endx = 0;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -19,23 +19,28 @@
 #include <memory>
 #include <vector>
 
-#include "mesin/control.h"
+#include "gui/control.h"
 
 namespace mesin {
-
 class Texture;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 struct ParticleParams {
     double lifetime = 1.0;
     double preprocess = 0.0;
-    Vec2 emission_half_extents;         // half size of the emission box
-    Vec2 direction{0, 1};
+    mesin::Vec2 emission_half_extents;         // half size of the emission box
+    mesin::Vec2 direction{0, 1};
     float spread_degrees = 0;
-    Vec2 gravity;
+    mesin::Vec2 gravity;
     float speed_min = 0, speed_max = 0;
     float spin_min_degrees = 0, spin_max_degrees = 0;  // per second
     float scale_min = 1, scale_max = 1;
-    Color color = colors::white;
+    mesin::Color color = mesin::colors::white;
 };
 
 class ParticleEmitter : public Control {
@@ -43,11 +48,11 @@ public:
     ParticleEmitter();
     ~ParticleEmitter() override;
 
-    void set_texture(std::shared_ptr<Texture> t) { _tex = std::move(t); }
-    const std::shared_ptr<Texture>& texture() const { return _tex; }
+    void set_texture(std::shared_ptr<mesin::Texture> t) { _tex = std::move(t); }
+    const std::shared_ptr<mesin::Texture>& texture() const { return _tex; }
     ParticleParams params;
     // Emission point in own coordinates; unset: the centre of the control.
-    void set_emission_origin(Vec2 p) { _origin = p; _has_origin = true; }
+    void set_emission_origin(mesin::Vec2 p) { _origin = p; _has_origin = true; }
     void set_amount(int n);
     int amount() const { return (int)_parts.size(); }
     void set_seed(uint32_t s) { _rng = s ? s : 1; }
@@ -56,7 +61,7 @@ public:
     bool emitting = true;
 
     struct Particle {
-        Vec2 pos, vel;
+        mesin::Vec2 pos, vel;
         float angle = 0, spin = 0, scale = 1;
         double age = 0;     // seconds since birth; negative: not born yet
         bool alive = false;
@@ -67,19 +72,19 @@ public:
 
 protected:
     void _process(double dt) override;
-    void _draw(Canvas& c) override;
+    void _draw(mesin::Canvas& c) override;
     void _entered_tree() override;
 
 private:
     void _spawn(Particle& p);
     float _rand01();
     float _rand(float a, float b) { return a + (b - a) * _rand01(); }
-    std::shared_ptr<Texture> _tex;
+    std::shared_ptr<mesin::Texture> _tex;
     std::vector<Particle> _parts;
-    Vec2 _origin;
+    mesin::Vec2 _origin;
     bool _has_origin = false;
     bool _started = false;
     uint32_t _rng = 0x9E3779B9u;
 };
 
-}  // namespace mesin
+}  // namespace gui

@@ -1,38 +1,17 @@
-#include "mesin/line_edit.h"
-
-#include <SDL.h>
+#include "gui/line_edit.h"
 
 #include <cmath>
 
+#include "gui/widgets.h"
 #include "mesin/canvas.h"
+#include "mesin/clipboard.h"
 #include "mesin/font.h"
-#include "mesin/widgets.h"
 
-namespace mesin {
+namespace gui {
 
-namespace clipboard {
-namespace {
-std::string& local_clipboard() {
-    static std::string s;
-    return s;
-}
-}  // namespace
+using namespace mesin;
 
-void set_text(const std::string& text) {
-    local_clipboard() = text;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(text.c_str());
-}
-
-std::string get_text() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
-        char* t = SDL_GetClipboardText();
-        std::string out = t ? t : "";
-        SDL_free(t);
-        return out;
-    }
-    return local_clipboard();
-}
-}  // namespace clipboard
+using namespace mesin;
 
 LineEdit::LineEdit() {
     mouse_filter = MouseFilter::Stop;
@@ -204,7 +183,7 @@ bool LineEdit::_gui_input(const InputEvent& e) {
     if (pointer_press(e)) {
         _pointer = pointer_id(e);
         if (!has_focus()) grab_focus();
-        bool shift = e.type == InputType::MouseButton && (SDL_GetModState() & KMOD_SHIFT);
+        bool shift = e.type == InputType::MouseButton && (e.mods & keymod::SHIFT) != 0;
         _move(_byte_at_x(e.pos.x - left + _scroll_x), shift);
         if (e.clicks >= 2) select_all();
         return true;
@@ -331,4 +310,4 @@ void LineEdit::_draw(Canvas& c) {
     if (focused && editable && _blink < 0.6) c.fill_rect({in.x + cx - _scroll_x, ty, 2, (float)f->height()}, t.caret_color);
 }
 
-}  // namespace mesin
+}  // namespace gui

@@ -1,4 +1,5 @@
-// Interface controls: the control tree, layout, drawing and input routing.
+// Interface controls: the control tree, layout, drawing and input routing,
+// on top of the platform layer (mesin: canvas, fonts, input events, App).
 //
 // Model
 // -----
@@ -93,7 +94,7 @@
 //
 // Building a panel
 // ----------------
-//   mesin::Ui ui;
+//   gui::Ui ui;
 //   ui.attach(app);                                   // input, frame, draw
 //   ui.unhandled_input.connect([&](const InputEvent& e) { world.input(e); });
 //   auto* frame = ui.root().add<PanelContainer>();     // the theme's frame
@@ -120,15 +121,21 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/style.h"
 #include "mesin/geom.h"
 #include "mesin/input.h"
 #include "mesin/signal.h"
-#include "mesin/style.h"
 
 namespace mesin {
-
 class App;
 class Canvas;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
+
 class Control;
 class Label;
 class PanelContainer;
@@ -160,11 +167,11 @@ enum class KeyboardType : uint8_t { Default, Number };
 // Pointer helpers for widgets: a left button press / release / motion of a
 // real mouse, or the same of a finger. Emulated mouse events are not
 // pointer events here (their touch events are).
-bool pointer_press(const InputEvent& e);
-bool pointer_release(const InputEvent& e);
-bool pointer_motion(const InputEvent& e);
+bool pointer_press(const mesin::InputEvent& e);
+bool pointer_release(const mesin::InputEvent& e);
+bool pointer_motion(const mesin::InputEvent& e);
 // -1 for the mouse, the finger index for touch.
-int pointer_id(const InputEvent& e);
+int pointer_id(const mesin::InputEvent& e);
 
 class Control {
 public:
@@ -214,7 +221,7 @@ public:
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
     bool is_visible_in_tree() const;
-    Signal<> visibility_changed;
+    mesin::Signal<> visibility_changed;
 
     // ---- placement ----
     void set_anchor(Side s, float a) { _anchor[(int)s] = a; _layout_changed(); }
@@ -230,42 +237,42 @@ public:
     void set_anchors_and_offsets_preset(Preset p, float margin = 0, bool keep_size = false);
     void set_grow(GrowDirection h, GrowDirection v) { _grow_h = h; _grow_v = v; _layout_changed(); }
     // Position and size in the parent (offsets are adjusted, anchors kept).
-    void set_position(Vec2 p);
-    void set_size(Vec2 s);
-    void set_rect(Rect r) { set_position(r.pos()); set_size(r.size()); }
-    Vec2 position() const { return _pos; }
-    Vec2 size() const { return _size; }
-    Rect rect() const { return {_pos.x, _pos.y, _size.x, _size.y}; }
+    void set_position(mesin::Vec2 p);
+    void set_size(mesin::Vec2 s);
+    void set_rect(mesin::Rect r) { set_position(r.pos()); set_size(r.size()); }
+    mesin::Vec2 position() const { return _pos; }
+    mesin::Vec2 size() const { return _size; }
+    mesin::Rect rect() const { return {_pos.x, _pos.y, _size.x, _size.y}; }
     // Own coordinates -> root coordinates (scales of this and every ancestor).
-    Transform2D global_transform() const;
-    Vec2 to_local(Vec2 global) const;
-    Vec2 to_global(Vec2 local) const { return global_transform().apply(local); }
+    mesin::Transform2D global_transform() const;
+    mesin::Vec2 to_local(mesin::Vec2 global) const;
+    mesin::Vec2 to_global(mesin::Vec2 local) const { return global_transform().apply(local); }
     // The rectangle on screen (root coordinates).
-    Rect global_rect() const;
+    mesin::Rect global_rect() const;
 
     // ---- minimum size and size flags ----
-    void set_custom_minimum_size(Vec2 s);
-    Vec2 custom_minimum_size() const { return _custom_min; }
-    Vec2 combined_minimum_size() const;
+    void set_custom_minimum_size(mesin::Vec2 s);
+    mesin::Vec2 custom_minimum_size() const { return _custom_min; }
+    mesin::Vec2 combined_minimum_size() const;
     // Call when the content minimum size may have changed.
     void update_minimum_size();
-    Signal<> minimum_size_changed;
-    Signal<> resized;
+    mesin::Signal<> minimum_size_changed;
+    mesin::Signal<> resized;
     int size_flags_h = size_flags::FILL;
     int size_flags_v = size_flags::FILL;
     float stretch_ratio = 1;
     void set_size_flags(int h, int v) { size_flags_h = h; size_flags_v = v; _parent_layout_changed(); }
 
     // ---- look ----
-    void set_scale(Vec2 s) { _scale = s; }
+    void set_scale(mesin::Vec2 s) { _scale = s; }
     void set_scale(float s) { _scale = {s, s}; }
-    Vec2 scale() const { return _scale; }
-    void set_pivot_offset(Vec2 p) { _pivot = p; }
-    Vec2 pivot_offset() const { return _pivot; }
-    void set_modulate(Color c) { _modulate = c; }
-    Color modulate() const { return _modulate; }
-    void set_self_modulate(Color c) { _self_modulate = c; }
-    Color self_modulate() const { return _self_modulate; }
+    mesin::Vec2 scale() const { return _scale; }
+    void set_pivot_offset(mesin::Vec2 p) { _pivot = p; }
+    mesin::Vec2 pivot_offset() const { return _pivot; }
+    void set_modulate(mesin::Color c) { _modulate = c; }
+    mesin::Color modulate() const { return _modulate; }
+    void set_self_modulate(mesin::Color c) { _self_modulate = c; }
+    mesin::Color self_modulate() const { return _self_modulate; }
     bool clip_contents = false;
     // Drawn and hit-tested above the whole tree, placed in root coordinates
     // (anchors against the view), without the parents' scale or clip.
@@ -275,39 +282,39 @@ public:
     const Theme& theme() const;
     void set_theme(std::shared_ptr<const Theme> t);
     // Drawing hook: after _draw, before the children, in own coordinates.
-    Signal<Canvas&> draw;
+    mesin::Signal<mesin::Canvas&> draw;
     void queue_redraw();
 
     // ---- input ----
     MouseFilter mouse_filter = MouseFilter::Stop;
     FocusMode focus_mode = FocusMode::None;
     // Called before _gui_input with the event in own coordinates; true takes it.
-    std::function<bool(const InputEvent&)> on_gui_input;
-    virtual bool has_point(Vec2 local) const;
+    std::function<bool(const mesin::InputEvent&)> on_gui_input;
+    virtual bool has_point(mesin::Vec2 local) const;
     void set_process_input(bool on);
     void set_process(bool on);
 
     void grab_focus();
     void release_focus();
     bool has_focus() const;
-    Signal<> focus_entered;
-    Signal<> focus_exited;
+    mesin::Signal<> focus_entered;
+    mesin::Signal<> focus_exited;
     bool is_hovered() const;
-    Signal<> mouse_entered;
-    Signal<> mouse_exited;
+    mesin::Signal<> mouse_entered;
+    mesin::Signal<> mouse_exited;
     std::string tooltip_text;
 
     // Sets the laid-out rectangle directly (containers and the Ui use this;
     // the next layout pass places the control again).
-    void _set_layout_rect(Rect r);
+    void _set_layout_rect(mesin::Rect r);
 
     // ---- drag and drop ----
-    std::function<std::any(Vec2 local)> drag_data_fn;
-    std::function<bool(Vec2 local, const std::any& data)> can_drop_fn;
-    std::function<void(Vec2 local, const std::any& data)> drop_fn;
+    std::function<std::any(mesin::Vec2 local)> drag_data_fn;
+    std::function<bool(mesin::Vec2 local, const std::any& data)> can_drop_fn;
+    std::function<void(mesin::Vec2 local, const std::any& data)> drop_fn;
     // During _get_drag_data / drag_data_fn: the control that follows the pointer.
     void set_drag_preview(std::unique_ptr<Control> preview);
-    Signal<bool> drag_ended;  // on the source: true when a control took the drop
+    mesin::Signal<bool> drag_ended;  // on the source: true when a control took the drop
 
     // ---- groups ----
     void add_to_group(std::string_view group);
@@ -317,22 +324,22 @@ public:
 
 protected:
     // Content minimum size (without the custom minimum).
-    virtual Vec2 _minimum_size() const { return {}; }
-    virtual void _draw(Canvas&) {}
+    virtual mesin::Vec2 _minimum_size() const { return {}; }
+    virtual void _draw(mesin::Canvas&) {}
     // After the children (outside the clip).
-    virtual void _draw_after(Canvas&) {}
+    virtual void _draw_after(mesin::Canvas&) {}
     // A descendant took the focus.
     virtual void _child_focused(Control*) {}
     // Event in own coordinates; true takes it.
-    virtual bool _gui_input(const InputEvent&) { return false; }
+    virtual bool _gui_input(const mesin::InputEvent&) { return false; }
     // Every event first, in root coordinates (after set_process_input(true)).
-    virtual bool _input(const InputEvent&) { return false; }
+    virtual bool _input(const mesin::InputEvent&) { return false; }
     virtual void _process(double) {}
-    virtual std::any _get_drag_data(Vec2) { return {}; }
-    virtual bool _can_drop_data(Vec2, const std::any&) { return false; }
-    virtual void _drop_data(Vec2, const std::any&) {}
+    virtual std::any _get_drag_data(mesin::Vec2) { return {}; }
+    virtual bool _can_drop_data(mesin::Vec2, const std::any&) { return false; }
+    virtual void _drop_data(mesin::Vec2, const std::any&) {}
     // Text of the tooltip at a point (tooltip_text by default).
-    virtual std::string_view _tooltip(Vec2) const { return tooltip_text; }
+    virtual std::string_view _tooltip(mesin::Vec2) const { return tooltip_text; }
     virtual void _focus_changed(bool) {}
     // False while the control may not take the focus (a disabled button).
     virtual bool _can_focus() const { return true; }
@@ -344,11 +351,11 @@ protected:
     virtual bool _is_container() const { return false; }
     virtual void _sort_children() {}
     // Places a child inside `r` by its size flags (containers use this).
-    void fit_child_in_rect(Control* child, Rect r);
+    void fit_child_in_rect(Control* child, mesin::Rect r);
     void _layout_changed();         // own placement changed
     void _parent_layout_changed();  // parent must lay out again
     // Draws a StyleBox over the whole rectangle (helper for widgets).
-    void _draw_style(Canvas& c, const StyleBox* s) const;
+    void _draw_style(mesin::Canvas& c, const StyleBox* s) const;
     // Children that containers lay out: visible, not internal, not top level.
     bool _is_layout_child(const Control* c) const;
 
@@ -356,8 +363,8 @@ private:
     friend class Ui;
     Control* _attach(std::unique_ptr<Control> child, bool internal);
     void _set_ui(Ui* ui);
-    Transform2D _local_transform() const;
-    Vec2 _parent_to_local(Vec2 p) const;
+    mesin::Transform2D _local_transform() const;
+    mesin::Vec2 _parent_to_local(mesin::Vec2 p) const;
 
     Control* _parent = nullptr;
     Ui* _ui = nullptr;
@@ -366,13 +373,13 @@ private:
     std::array<float, 4> _anchor{0, 0, 0, 0};
     std::array<float, 4> _offset{0, 0, 0, 0};
     GrowDirection _grow_h = GrowDirection::End, _grow_v = GrowDirection::End;
-    Vec2 _pos, _size;
-    Vec2 _custom_min;
-    mutable Vec2 _min_cache;
+    mesin::Vec2 _pos, _size;
+    mesin::Vec2 _custom_min;
+    mutable mesin::Vec2 _min_cache;
     mutable bool _min_valid = false;
-    Vec2 _reported_min;
-    Vec2 _scale{1, 1}, _pivot;
-    Color _modulate = colors::white, _self_modulate = colors::white;
+    mesin::Vec2 _reported_min;
+    mesin::Vec2 _scale{1, 1}, _pivot;
+    mesin::Color _modulate = mesin::colors::white, _self_modulate = mesin::colors::white;
     std::shared_ptr<const Theme> _theme;
     bool _visible = true;
     bool _internal = false;
@@ -395,19 +402,19 @@ public:
     // Connects to the app's input, frame, draw, back request and resize, and
     // sizes the root to the logical view. Disconnects on detach or
     // destruction (so a Ui attached to an app goes before the app does).
-    void attach(App& app);
+    void attach(mesin::App& app);
     void detach();
-    App* app() const { return _app; }
+    mesin::App* app() const { return _app; }
 
     // The root control (full view; mouse filter Ignore).
     Control& root() { return *_root; }
-    void set_view_size(Vec2 s);
-    Vec2 view_size() const { return _view; }
+    void set_view_size(mesin::Vec2 s);
+    mesin::Vec2 view_size() const { return _view; }
 
     // Feeding by hand (attach() does this).
-    bool handle_input(const InputEvent& ev);  // true when a control took it
+    bool handle_input(const mesin::InputEvent& ev);  // true when a control took it
     void process(double dt);
-    void draw(Canvas& c);
+    void draw(mesin::Canvas& c);
     // Runs the layout pass now when something is dirty.
     void update_layout();
     bool layout_dirty() const { return _layout_dirty; }
@@ -415,14 +422,14 @@ public:
     int64_t redraw_requests() const { return _redraws; }
 
     // Input no control took (pointer, wheel, keys, text, magnify).
-    Signal<const InputEvent&> unhandled_input;
-    Signal<> back_requested;  // the system back request, passed on
+    mesin::Signal<const mesin::InputEvent&> unhandled_input;
+    mesin::Signal<> back_requested;  // the system back request, passed on
     // A control joined the tree (after its own _entered_tree; its children
     // follow one by one). Touch helpers attach themselves to new lists here.
-    Signal<Control*> control_entered;
+    mesin::Signal<Control*> control_entered;
 
     // ---- queries ----
-    Control* control_at(Vec2 global) const;
+    Control* control_at(mesin::Vec2 global) const;
     Control* focus_owner() const { return _focus; }
     // True when the focus came from the keyboard (Tab): focus frames show then.
     bool focus_visible() const { return _focus && _focus_by_key; }
@@ -441,8 +448,8 @@ public:
     bool is_dragging() const { return _drag.active; }
     const std::any* drag_data() const { return _drag.active ? &_drag.data : nullptr; }
     Control* drag_preview() const { return _drag.preview.get(); }
-    Signal<> drag_started;
-    Signal<bool> drag_ended;
+    mesin::Signal<> drag_started;
+    mesin::Signal<bool> drag_ended;
 
     // ---- tooltips ----
     double tooltip_delay = 0.5;
@@ -478,9 +485,9 @@ private:
         Control* source = nullptr;
         Control* target = nullptr;  // accepting the drop at the last position
         std::unique_ptr<Control> preview;
-        Vec2 preview_offset;
+        mesin::Vec2 preview_offset;
         int pointer = -2;
-        Vec2 pos;
+        mesin::Vec2 pos;
     };
     struct Capture {
         Control* control = nullptr;
@@ -488,36 +495,36 @@ private:
         bool active = false;
         bool drag_tried = false;
         int buttons = 0;          // mouse buttons held
-        Vec2 press_pos;
+        mesin::Vec2 press_pos;
     };
     static constexpr int MAX_POINTERS = 11;  // mouse + 10 fingers
 
     void _forget(Control* c);
     void _mark_layout() { _layout_dirty = true; }
     void _layout(Control& c);
-    void _place_by_anchors(Control& c, Vec2 parent_size);
-    bool _deliver(Control* c, const InputEvent& global);
-    bool _deliver_keys(const InputEvent& ev);
-    bool _route_pointer(const InputEvent& ev);
-    bool _pre_input(Control& c, const InputEvent& ev);
-    Control* _hit(Control& c, Vec2 p) const;
+    void _place_by_anchors(Control& c, mesin::Vec2 parent_size);
+    bool _deliver(Control* c, const mesin::InputEvent& global);
+    bool _deliver_keys(const mesin::InputEvent& ev);
+    bool _route_pointer(const mesin::InputEvent& ev);
+    bool _pre_input(Control& c, const mesin::InputEvent& ev);
+    Control* _hit(Control& c, mesin::Vec2 p) const;
     void _set_hover(Control* c);
-    void _update_drag(Vec2 pos);
-    void _finish_drag(Vec2 pos, bool drop);
-    bool _try_start_drag(Capture& cap, int pointer, Vec2 pos);
-    void _draw_control(Control& c, Canvas& canvas, bool top);
+    void _update_drag(mesin::Vec2 pos);
+    void _finish_drag(mesin::Vec2 pos, bool drop);
+    bool _try_start_drag(Capture& cap, int pointer, mesin::Vec2 pos);
+    void _draw_control(Control& c, mesin::Canvas& canvas, bool top);
     void _collect_top_levels(Control& c);
     void _set_focus(Control* c);
-    void _update_tooltip_target(Vec2 pos);
+    void _update_tooltip_target(mesin::Vec2 pos);
     void _hide_tooltip();
     void _flush_graveyard();
     bool _ui_has(const Control* c) const;
     Capture& _capture(int pointer) { return _captures[(size_t)std::clamp(pointer + 1, 0, MAX_POINTERS - 1)]; }
 
     std::unique_ptr<Control> _root;
-    Vec2 _view{1280, 720};
-    App* _app = nullptr;
-    std::vector<std::pair<int, ConnectionId>> _connections;
+    mesin::Vec2 _view{1280, 720};
+    mesin::App* _app = nullptr;
+    std::vector<std::pair<int, mesin::ConnectionId>> _connections;
     bool _layout_dirty = true;
     int64_t _layout_passes = 0;
     int64_t _redraws = 0;
@@ -534,7 +541,7 @@ private:
 
     Control* _focus = nullptr;
     Control* _hover = nullptr;
-    Vec2 _mouse;
+    mesin::Vec2 _mouse;
     std::array<Capture, MAX_POINTERS> _captures{};
     Drag _drag;
     bool _asking_drag = false;
@@ -549,4 +556,4 @@ private:
     Label* _tip_label = nullptr;
 };
 
-}  // namespace mesin
+}  // namespace gui

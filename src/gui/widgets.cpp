@@ -1,4 +1,4 @@
-#include "mesin/widgets.h"
+#include "gui/widgets.h"
 
 #include <cmath>
 
@@ -6,7 +6,11 @@
 #include "mesin/font.h"
 #include "mesin/texture.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 namespace {
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // …
@@ -643,4 +647,4 @@ bool PopupMenu::_gui_input(const InputEvent& e) {
     return e.type == InputType::MouseButton || e.type == InputType::MouseWheel;
 }
 
-}  // namespace mesin
+}  // namespace gui

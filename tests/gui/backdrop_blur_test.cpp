@@ -1,9 +1,10 @@
 // The sparse box blur behind panels, on small images with known averages.
 #include <gtest/gtest.h>
 
-#include "mesin/backdrop_blur.h"
+#include "gui/backdrop_blur.h"
 
 using namespace mesin;
+using namespace gui;
 
 TEST(BackdropBlur, AveragesSpacedSamplesClampsEdgesAndDarkens) {
     EXPECT_TRUE(blur_box_sparse(Image(), 7, 7, 0.55f).empty());

@@ -5,13 +5,14 @@
 
 #include <cstdlib>
 
+#include "gui/containers.h"
+#include "gui/control.h"
+#include "gui/widgets.h"
 #include "mesin/canvas.h"
-#include "mesin/containers.h"
-#include "mesin/control.h"
 #include "mesin/test_driver.h"
-#include "mesin/widgets.h"
 
 using namespace mesin;
+using namespace gui;
 
 namespace {
 

@@ -1,11 +1,15 @@
-#include "mesin/containers.h"
+#include "gui/containers.h"
 
 #include <cmath>
 
 #include "mesin/canvas.h"
 #include "mesin/font.h"
 
-namespace mesin {
+namespace gui {
+
+using namespace mesin;
+
+using namespace mesin;
 
 // ---- BoxContainer ----
 
@@ -608,4 +612,4 @@ void TabContainer::_draw(Canvas& c) {
     if (const StyleBox* p = _panel()) p->draw(c, {0, top, size().x, std::max(0.0f, size().y - top)});
 }
 
-}  // namespace mesin
+}  // namespace gui

@@ -28,47 +28,52 @@
 #include "mesin/geom.h"
 
 namespace mesin {
-
 class Canvas;
 class Font;
+}  // namespace mesin
+
+namespace gui {
+}  // namespace gui
+
+namespace gui {
 
 enum class Side : int { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 enum class Corner : int { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
 
 struct StyleBox {
-    Color bg = Color(0.1f, 0.1f, 0.1f, 0.9f);
+    mesin::Color bg = mesin::Color(0.1f, 0.1f, 0.1f, 0.9f);
     bool draw_center = true;
     std::array<float, 4> radius{0, 0, 0, 0};        // by Corner
     std::array<float, 4> border{0, 0, 0, 0};        // by Side
-    Color border_color = Color(0.8f, 0.8f, 0.8f, 1);
+    mesin::Color border_color = mesin::Color(0.8f, 0.8f, 0.8f, 1);
     std::array<float, 4> content_margin{4, 4, 4, 4};  // by Side
-    Color shadow_color = Color(0, 0, 0, 0.4f);
+    mesin::Color shadow_color = mesin::Color(0, 0, 0, 0.4f);
     float shadow_size = 0;  // 0: no shadow
-    Vec2 shadow_offset;
+    mesin::Vec2 shadow_offset;
     bool antialiased = true;
 
     // ---- builders (return *this for chaining) ----
-    StyleBox& set_bg(Color c) { bg = c; return *this; }
+    StyleBox& set_bg(mesin::Color c) { bg = c; return *this; }
     StyleBox& set_radius_all(float r) { radius = {r, r, r, r}; return *this; }
-    StyleBox& set_border_all(float w, Color c) { border = {w, w, w, w}; border_color = c; return *this; }
+    StyleBox& set_border_all(float w, mesin::Color c) { border = {w, w, w, w}; border_color = c; return *this; }
     StyleBox& set_margin_all(float m) { content_margin = {m, m, m, m}; return *this; }
     StyleBox& set_margins(float h, float v) { content_margin = {h, v, h, v}; return *this; }
-    StyleBox& set_shadow(Color c, float size, Vec2 offset = {}) {
+    StyleBox& set_shadow(mesin::Color c, float size, mesin::Vec2 offset = {}) {
         shadow_color = c; shadow_size = size; shadow_offset = offset; return *this;
     }
 
     float margin(Side s) const { return content_margin[(int)s]; }
     // Size taken by the content margins.
-    Vec2 minimum_size() const {
+    mesin::Vec2 minimum_size() const {
         return {content_margin[0] + content_margin[2], content_margin[1] + content_margin[3]};
     }
     // The rectangle left for content inside `r`.
-    Rect content_rect(Rect r) const {
+    mesin::Rect content_rect(mesin::Rect r) const {
         return {r.x + content_margin[0], r.y + content_margin[1],
                 std::max(0.0f, r.w - content_margin[0] - content_margin[2]),
                 std::max(0.0f, r.h - content_margin[1] - content_margin[3])};
     }
-    void draw(Canvas& c, Rect r) const;
+    void draw(mesin::Canvas& c, mesin::Rect r) const;
 };
 
 using StyleRef = std::shared_ptr<const StyleBox>;
@@ -95,11 +100,11 @@ struct StateStyles {
 
 // Font colours of a text widget for each state.
 struct StateColors {
-    Color normal = Color(1, 1, 1, 1);
-    Color hover = Color(1, 1, 1, 1);
-    Color pressed = Color(1, 1, 1, 1);
-    Color disabled = Color(1, 1, 1, 0.4f);
-    Color get(DrawState s) const {
+    mesin::Color normal = mesin::Color(1, 1, 1, 1);
+    mesin::Color hover = mesin::Color(1, 1, 1, 1);
+    mesin::Color pressed = mesin::Color(1, 1, 1, 1);
+    mesin::Color disabled = mesin::Color(1, 1, 1, 0.4f);
+    mesin::Color get(DrawState s) const {
         switch (s) {
             case DrawState::Hover: return hover;
             case DrawState::Pressed: return pressed;
@@ -107,17 +112,17 @@ struct StateColors {
             default: return normal;
         }
     }
-    void set_all(Color c) { normal = hover = pressed = c; disabled = c.with_alpha(c.a * 0.45f); }
+    void set_all(mesin::Color c) { normal = hover = pressed = c; disabled = c.with_alpha(c.a * 0.45f); }
 };
 
 struct Theme {
     int font_size = 16;
-    Color font_color = Color(1, 1, 1, 1);
-    Color font_outline_color = Color(0, 0, 0, 1);
-    Color placeholder_color = Color(1, 1, 1, 0.45f);
-    Color selection_color = Color(0.35f, 0.5f, 0.9f, 0.5f);
-    Color caret_color = Color(1, 1, 1, 1);
-    Color accent = Color(0.4f, 0.6f, 1, 1);
+    mesin::Color font_color = mesin::Color(1, 1, 1, 1);
+    mesin::Color font_outline_color = mesin::Color(0, 0, 0, 1);
+    mesin::Color placeholder_color = mesin::Color(1, 1, 1, 0.45f);
+    mesin::Color selection_color = mesin::Color(0.35f, 0.5f, 0.9f, 0.5f);
+    mesin::Color caret_color = mesin::Color(1, 1, 1, 1);
+    mesin::Color accent = mesin::Color(0.4f, 0.6f, 1, 1);
 
     StateColors button_font;
     StateStyles button;
@@ -130,21 +135,21 @@ struct Theme {
     StyleRef popup_hover;
     StyleRef tooltip;
     StyleRef check_box;      // the box of a CheckBox
-    Color check_mark = Color(1, 1, 1, 1);
+    mesin::Color check_mark = mesin::Color(1, 1, 1, 1);
     float scroll_bar_width = 8;
     float separation = 4;    // default box container spacing
 
     // The default font at a size (0: font_size). Looked up once per size and
     // then kept here, so widgets may ask for it every frame.
-    const std::shared_ptr<Font>& font(int size = 0) const;
-    const std::shared_ptr<Font>& bold_font(int size = 0) const;
+    const std::shared_ptr<mesin::Font>& font(int size = 0) const;
+    const std::shared_ptr<mesin::Font>& bold_font(int size = 0) const;
 
     // A plain neutral theme, used when a tree has none.
     static const Theme& fallback();
     static Theme make_default();
 
 private:
-    mutable std::vector<std::pair<int, std::shared_ptr<Font>>> _fonts, _bold_fonts;
+    mutable std::vector<std::pair<int, std::shared_ptr<mesin::Font>>> _fonts, _bold_fonts;
 };
 
-}  // namespace mesin
+}  // namespace gui
