@@ -11,8 +11,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 namespace {
 
 // One pass along rows (step 4 bytes) or columns (step 4 * width) of RGB

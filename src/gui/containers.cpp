@@ -9,8 +9,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 // ---- BoxContainer ----
 
 float BoxContainer::separation() const { return _separation >= 0 ? _separation : theme().separation; }

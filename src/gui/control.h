@@ -506,6 +506,16 @@ private:
     bool _deliver(Control* c, const mesin::InputEvent& global);
     bool _deliver_keys(const mesin::InputEvent& ev);
     bool _route_pointer(const mesin::InputEvent& ev);
+    bool _pointer_pressed(const mesin::InputEvent& ev);
+    bool _pointer_released(const mesin::InputEvent& ev);
+    bool _pointer_moved(const mesin::InputEvent& ev);
+    // To the control under the pointer, else to the world.
+    bool _to_pointer_target(const mesin::InputEvent& ev);
+    // To where the held press went (the world, a control, or nowhere).
+    bool _to_capture(const Capture& cap, const mesin::InputEvent& ev);
+    // Emits unhandled_input; false (the event was not taken).
+    bool _unhandled(const mesin::InputEvent& ev);
+    void _focus_on_press(Control* hit);
     bool _pre_input(Control& c, const mesin::InputEvent& ev);
     Control* _hit(Control& c, mesin::Vec2 p) const;
     void _set_hover(Control* c);

@@ -11,8 +11,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 LineEdit::LineEdit() {
     mouse_filter = MouseFilter::Stop;
     focus_mode = FocusMode::All;

@@ -10,8 +10,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 namespace {
 constexpr float DEG = 3.14159265358979f / 180.0f;
 // Simulation step used while preprocessing (a long catch-up in one go).

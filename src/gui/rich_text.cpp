@@ -10,8 +10,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 namespace {
 struct NamedColor {
     std::string_view name;

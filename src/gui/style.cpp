@@ -10,8 +10,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 namespace {
 // Outline of a rectangle with a radius per corner, clockwise from the top-left.
 void rounded_outline(std::vector<Vec2>& out, Rect r, const std::array<float, 4>& rad) {

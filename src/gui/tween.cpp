@@ -9,8 +9,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 float ease_value(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (e) {

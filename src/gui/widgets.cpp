@@ -10,8 +10,6 @@ namespace gui {
 
 using namespace mesin;
 
-using namespace mesin;
-
 namespace {
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // …
 
