@@ -42,8 +42,6 @@ using ui::UiGaya;
 
 namespace {
 
-const Color GOLD(0.85f, 0.68f, 0.32f);
-const Color CREAM(1, 0.93f, 0.75f);
 const Color TITLE(0.95f, 0.82f, 0.45f);
 // Interface magnification of the game-look page on a phone-sized window.
 constexpr float HP_SCALE = 1.6f;
@@ -318,11 +316,7 @@ HalamanGaya build_game_look(Control& root, bool hp) {
     auto* layer = page->add<Control>();
     layer->mouse_filter = MouseFilter::Ignore;
     layer->set_anchors_and_offsets_preset(Preset::FullRect);
-    auto* frame = layer->add<PanelContainer>();
-    StyleBox fs;
-    fs.set_bg(UiGaya::ISI_PANEL).set_radius_all(10).set_border_all(2, Color(0.8f, 0.65f, 0.35f, 0.8f)).set_margin_all(16);
-    fs.set_shadow(Color(0, 0, 0, 0.5f), 8, {0, 4});
-    frame->set_style(make_style(fs));
+    auto* frame = layer->add<PanelContainer>();  // the theme's panel: the frame with its shadow
     const Vec2 awal{800, 560};
     frame->set_custom_minimum_size(awal);
     frame->set_anchors_and_offsets_preset(Preset::Center);
@@ -627,8 +621,8 @@ int main(int argc, char** argv) {
     auto* flat = c1->add<Button>("Flat link button");
     flat->set_flat(true);
     flat->has_font_colors = true;
-    flat->font_colors.set_all(GOLD);
-    flat->font_colors.hover = CREAM;
+    flat->font_colors.set_all(UiGaya::EMAS);
+    flat->font_colors.hover = UiGaya::KRIM;
     flat->set_text_align(HAlign::Left);
 
     auto* names = c1->add<CheckBox>("Show player names");
@@ -669,7 +663,7 @@ int main(int argc, char** argv) {
     c2->set_separation(8);
     title(c2, "Fields and values");
     auto* name_label = c2->add<Label>("Name");
-    name_label->set_color(CREAM);
+    name_label->set_color(UiGaya::KRIM);
     auto* name = c2->add<LineEdit>();
     name->set_placeholder("tap to type");
     name->set_max_length(16);
@@ -802,7 +796,7 @@ int main(int argc, char** argv) {
     auto* foot = outer->add<HBox>();
     auto* blink = foot->add<Label>("Tap anywhere to continue");
     blink->set_font_size(20);
-    blink->set_color(CREAM);
+    blink->set_color(UiGaya::KRIM);
     blink->set_outline(3, Color(0.1f, 0.05f, 0.0f, 0.9f));
     blink->set_shadow(Color(0, 0, 0, 0.6f), {2, 2});
     blink->size_flags_h = size_flags::EXPAND_FILL;

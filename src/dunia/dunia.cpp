@@ -11,6 +11,7 @@
 #include "aset/qvwarna.h"
 #include "mesin/clock.h"
 #include "mesin/log.h"
+#include "mesin/text.h"
 #include "mesin/timers.h"
 #include "protokol/crc_peta.h"
 
@@ -437,18 +438,6 @@ void Dunia::_hentikan_efek(uint32_t id, int nomor, Petak petak) {
 
 // --- health, numbers, chat ------------------------------------------------------
 
-std::string Dunia::ribuan(int64_t n) {
-    const uint64_t m = n < 0 ? (uint64_t)0 - (uint64_t)n : (uint64_t)n;
-    const std::string digit = std::to_string(m);
-    std::string out;
-    if (n < 0) out += '-';
-    for (size_t i = 0; i < digit.size(); ++i) {
-        if (i > 0 && (digit.size() - i) % 3 == 0) out += ',';
-        out += digit[i];
-    }
-    return out;
-}
-
 void Dunia::on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis) {
     log_line(strf("[luka] makhluk %u sisa %d%% kena %d%s", id, persen, (int)luka, kritis ? " (kritis)" : ""));
     kena.emit(id, persen, luka, kritis);
@@ -464,9 +453,9 @@ void Dunia::on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis) {
         l.pos = _puncak(id, it->second);
         l.geser = (float)(std::min(muda, 3) * 18);
         if (luka < 0) {
-            l.teks = strf("+%s", ribuan(-(int64_t)luka).c_str());
+            l.teks = "+" + mesin::thousands(-(int64_t)luka);
         } else {
-            l.teks = ribuan(luka);
+            l.teks = mesin::thousands(luka);
         }
         l.kritis = kritis && luka > 0;
         l.warna = luka < 0 ? mesin::Color{0.45f, 1.0f, 0.5f} : kritis ? mesin::Color{1.0f, 0.85f, 0.2f} : mesin::Color{1.0f, 0.45f, 0.35f};

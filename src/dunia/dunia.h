@@ -285,7 +285,6 @@ public:
     void frame(double dt);
 
     static mesin::Color warna_chat(int kategori);
-    static std::string ribuan(int64_t n);
 
 private:
     void _isi_dari_paket();

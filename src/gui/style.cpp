@@ -108,6 +108,13 @@ const std::shared_ptr<Font>& Theme::bold_font(int size) const {
     return _bold_fonts.back().second;
 }
 
+StyleBox panel_frame() {
+    StyleBox s;
+    s.set_bg(Color(0.09f, 0.08f, 0.07f, 0.97f)).set_radius_all(10).set_border_all(2, Color(0.8f, 0.65f, 0.35f, 0.8f))
+        .set_margin_all(16);
+    return s;
+}
+
 const Theme& Theme::fallback() {
     static const Theme t = make_default();
     return t;
@@ -146,9 +153,8 @@ Theme Theme::make_default() {
     t.button_font.pressed = cream;
     t.button_font.disabled = Color(0.62f, 0.58f, 0.5f, 0.75f);
 
-    StyleBox panel;
-    panel.set_bg(Color(0.09f, 0.08f, 0.07f, 0.97f)).set_radius_all(10).set_border_all(2, Color(0.8f, 0.65f, 0.35f, 0.8f))
-        .set_margin_all(16).set_shadow(Color(0, 0, 0, 0.45f), 8, {0, 3});
+    StyleBox panel = panel_frame();
+    panel.set_shadow(Color(0, 0, 0, 0.45f), 8, {0, 3});
     t.panel = make_style(panel);
 
     StyleBox le;

@@ -79,6 +79,10 @@ struct StyleBox {
 using StyleRef = std::shared_ptr<const StyleBox>;
 inline StyleRef make_style(const StyleBox& s) { return std::make_shared<const StyleBox>(s); }
 
+// The framed-panel look: dark fill, rounded gold border, 16 px inside. The
+// default theme's panel is this with a drop shadow.
+StyleBox panel_frame();
+
 enum class DrawState { Normal, Hover, Pressed, Disabled };
 
 struct StateStyles {

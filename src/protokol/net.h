@@ -65,6 +65,10 @@ struct Redirect {
     Bytes token;
 };
 
+// The game server ("host:port") when neither the settings nor the command
+// line name one.
+inline constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
+
 // A rectangle of the map: at most 17 cells wide and 19 high.
 struct Chunk {
     int x0 = 0;

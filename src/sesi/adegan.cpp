@@ -94,7 +94,7 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--login" && i + 3 < args.size()) {
             const bool ada_server = i + 4 < args.size() && !diawali(args[i + 4], "--");
-            _mulai(args[i + 1], args[i + 2], args[i + 3], ada_server ? args[i + 4] : SERVER_BAWAAN);
+            _mulai(args[i + 1], args[i + 2], args[i + 3], ada_server ? args[i + 4] : protokol::SERVER_BAWAAN);
             break;
         }
     }

@@ -52,8 +52,6 @@ inline constexpr std::array<int, 14> KODE_LEPAS{1, 2, 3, 4, 7, 8, 20, 21, 22, 23
 inline constexpr double JEDA_SEGARKAN_PERLENGKAPAN = 0.35;  // seconds
 inline constexpr const char* PESAN_PILIH_SASARAN = "Select a target first by tapping a creature.";
 inline constexpr double JEDA_COBA_MASUK = 3.0;  // seconds
-// The game server of "--login" when none is given (every system).
-inline constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
 
 // Log lines shown on the status line by a shorter text, matched as
 // prefixes in this order.

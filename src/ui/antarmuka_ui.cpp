@@ -4,23 +4,9 @@
 #include "mesin/files.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
+#include "mesin/text.h"
 
 namespace ui {
-
-namespace {
-
-std::string rapikan(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
-// The two default game-server addresses are settings of their own, so a
-// deployment can move them without a rebuild.
-constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
-
-}  // namespace
 
 std::vector<std::string> folder_calon() {
     return {mesin::path_to_utf8(mesin::res_path("Data")), "C:/Games/PelwynQV/Data",
@@ -41,12 +27,14 @@ std::string AntarmukaUi::server_bawaan() const {
     std::string dev = cfg.get_text("akun", "server");
     if (!dev.empty()) return dev;
 #endif
-    if (mesin::App::os_name() == "Android") return cfg.get_text("protokol", "server_android", SERVER_BAWAAN);
-    return cfg.get_text("protokol", "server", SERVER_BAWAAN);
+    // The two default game-server addresses are settings of their own, so a
+    // deployment can move them without a rebuild.
+    if (mesin::App::os_name() == "Android") return cfg.get_text("protokol", "server_android", protokol::SERVER_BAWAAN);
+    return cfg.get_text("protokol", "server", protokol::SERVER_BAWAAN);
 }
 
 void AntarmukaUi::_on_masuk(const std::string& nama, const std::string& sandi) {
-    const std::string n = rapikan(nama);
+    const std::string n = mesin::trim(nama);
     if (n.empty() || sandi.empty()) {
         pesan_login = "Enter your name and password.";
         return;

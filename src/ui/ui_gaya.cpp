@@ -9,6 +9,7 @@
 #include "kontrol/gulir_sentuh.h"
 #include "mesin/canvas.h"
 #include "mesin/image.h"
+#include "mesin/text.h"
 #include "mesin/texture.h"
 
 namespace ui {
@@ -125,7 +126,7 @@ BingkaiPanel UiGaya::bingkai_panel(Control* induk, float lebar, float tinggi) {
     dim->mouse_filter = MouseFilter::Stop;
     dim->set_anchors_and_offsets_preset(Preset::FullRect);
     b.bingkai = b.layer->add<PanelContainer>();
-    b.bingkai->set_style(kotak(ISI_PANEL, 10, 2, Color(0.8f, 0.65f, 0.35f, 0.8f), 16));
+    b.bingkai->set_style(make_style(panel_frame()));
     b.bingkai->set_custom_minimum_size({lebar, tinggi});
     b.bingkai->set_anchors_and_offsets_preset(Preset::Center);
     b.kolom = b.bingkai->add<VBox>();
@@ -358,19 +359,7 @@ void UiGaya::warnai_bar(ProgressBar* bar, Color warna) {
     bar->set_show_percentage(false);
 }
 
-std::string UiGaya::ribuan(int64_t n) {
-    // Digits of the magnitude without overflow for the smallest value.
-    uint64_t m = n < 0 ? (uint64_t)0 - (uint64_t)n : (uint64_t)n;
-    std::string digits = std::to_string(m);
-    std::string out;
-    if (n < 0) out += '-';
-    size_t len = digits.size();
-    for (size_t i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
+std::string UiGaya::ribuan(int64_t n) { return mesin::thousands(n); }
 
 LineEdit* UiGaya::isian(Control* column, const std::string& label, bool tersembunyi) {
     auto* l = column->add<Label>(label);

@@ -51,7 +51,6 @@ public:
     static constexpr mesin::Color KRIM{1, 0.93f, 0.75f, 1};
     static constexpr mesin::Color SOROT_PILIH{1, 0.88f, 0.5f, 1};
     static constexpr mesin::Color TAK_DIPILIH{0.7f, 0.7f, 0.7f, 1};
-    static constexpr mesin::Color ISI_PANEL{0.09f, 0.08f, 0.07f, 0.97f};
     static constexpr mesin::Color REDUP{0, 0, 0, 0.6f};
     static constexpr float TEPI_PANEL_HP = 8.0f;
     // Group of the layers that have phone fitting attached.

@@ -6,25 +6,19 @@
 #include "mesin/app.h"
 #include "mesin/json.h"
 #include "mesin/log.h"
+#include "mesin/text.h"
 
 namespace unduh {
 
 namespace {
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace((unsigned char)s[a])) ++a;
-    while (b > a && std::isspace((unsigned char)s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 // Parts of a version; a part that is not a whole number counts as 0.
 std::vector<long long> bagian(const std::string& v) {
     std::vector<long long> out;
-    std::string t = trim(v);
+    std::string t = mesin::trim(v);
     size_t a = 0;
     while (true) {
         size_t e = t.find('.', a);
-        std::string p = trim(t.substr(a, e == std::string::npos ? std::string::npos : e - a));
+        std::string p = mesin::trim(t.substr(a, e == std::string::npos ? std::string::npos : e - a));
         long long n = 0;
         bool ok = !p.empty() && p.size() <= 18;
         for (char c : p) ok = ok && std::isdigit((unsigned char)c);
@@ -67,7 +61,7 @@ std::string PeriksaVersi::versi_aplikasi() {
 }
 
 void PeriksaVersi::periksa(const std::string& base_url) {
-    std::string b = trim(base_url);
+    std::string b = mesin::trim(base_url);
     while (!b.empty() && b.back() == '/') b.pop_back();
     _req.cancel();
     _req.set_timeout(BATAS_TUNGGU);

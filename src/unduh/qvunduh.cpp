@@ -8,6 +8,7 @@
 #include "mesin/json.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
+#include "mesin/text.h"
 
 namespace unduh {
 
@@ -15,13 +16,6 @@ namespace {
 std::string lower(std::string s) {
     for (char& c : s) c = (char)std::tolower((unsigned char)c);
     return s;
-}
-
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace((unsigned char)s[a])) ++a;
-    while (b > a && std::isspace((unsigned char)s[b - 1])) --b;
-    return s.substr(a, b - a);
 }
 
 // Present: a regular file with exactly the listed size.
@@ -90,7 +84,7 @@ std::string QvUnduh::_sidik(const std::filesystem::path& path) {
 void QvUnduh::mulai(const std::string& url) {
     _req.cancel();
     _kunci.next();
-    std::string b = trim(url);
+    std::string b = mesin::trim(url);
     while (!b.empty() && b.back() == '/') b.pop_back();
     base_url = b;
     _antre.clear();

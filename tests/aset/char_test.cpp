@@ -37,7 +37,7 @@ Bytes dsc(const std::vector<ModelUji>& model) {
                 b.push_back((uint8_t)k.frame);
                 isi(b, 3);
                 b.push_back((uint8_t)k.tanda);
-                u16(b, k.lapis);
+                u16le(b, k.lapis);
                 isi(b, 2);
             }
         }

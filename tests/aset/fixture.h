@@ -18,7 +18,7 @@ namespace uji {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void u16(Bytes& b, uint32_t v) {
+inline void u16le(Bytes& b, uint32_t v) {
     b.push_back((uint8_t)v);
     b.push_back((uint8_t)(v >> 8));
 }
@@ -113,15 +113,15 @@ inline Bytes epf(const std::vector<FrameUji>& frames) {
         tambah(data, f.piksel);
         uint32_t pm = (uint32_t)data.size();
         tambah(data, f.topeng);
-        u16(tabel, (uint16_t)f.top);
-        u16(tabel, (uint16_t)f.left);
-        u16(tabel, (uint16_t)f.bottom);
-        u16(tabel, (uint16_t)f.right);
+        u16le(tabel, (uint16_t)f.top);
+        u16le(tabel, (uint16_t)f.left);
+        u16le(tabel, (uint16_t)f.bottom);
+        u16le(tabel, (uint16_t)f.right);
         u32le(tabel, pp);
         u32le(tabel, pm);
     }
     Bytes b;
-    u16(b, (uint32_t)frames.size());
+    u16le(b, (uint32_t)frames.size());
     isi(b, 6);
     u32le(b, (uint32_t)data.size());
     tambah(b, data);

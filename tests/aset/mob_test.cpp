@@ -28,12 +28,12 @@ Bytes dna(const std::vector<ModelMobUji>& model) {
         u32le(b, m.awal);
         b.push_back((uint8_t)m.chunk.size());
         b.push_back(0);
-        u16(b, m.palet);
+        u16le(b, m.palet);
         for (const auto& c : m.chunk) {
-            u16(b, (uint32_t)c.size());
+            u16le(b, (uint32_t)c.size());
             for (const auto& k : c) {
-                u16(b, (uint16_t)k.frame);
-                u16(b, (uint16_t)k.waktu);
+                u16le(b, (uint16_t)k.frame);
+                u16le(b, (uint16_t)k.waktu);
                 isi(b, 5);
             }
         }
@@ -67,7 +67,7 @@ struct FramePak {
 Bytes pak(int palet, const std::vector<std::pair<int, std::vector<std::vector<uint32_t>>>>& model,
           const std::vector<FramePak>& frame) {
     Bytes b = {'P', 'W', 'M', 'O', 'B', '1'};
-    u16(b, palet);
+    u16le(b, palet);
     for (int p = 0; p < palet; ++p)
         for (int i = 0; i < 256; ++i) {
             auto c = warna_uji(i, 70 + p);
@@ -75,22 +75,22 @@ Bytes pak(int palet, const std::vector<std::pair<int, std::vector<std::vector<ui
             b.push_back(c.g);
             b.push_back(c.b);
         }
-    u16(b, (uint32_t)model.size());
+    u16le(b, (uint32_t)model.size());
     for (const auto& [pal, chunks] : model) {
-        u16(b, pal);
+        u16le(b, pal);
         b.push_back((uint8_t)chunks.size());
         for (const auto& c : chunks) {
-            u16(b, (uint32_t)c.size());
+            u16le(b, (uint32_t)c.size());
             for (auto v : c) u32le(b, v);
         }
     }
     u32le(b, (uint32_t)frame.size());
     Bytes piksel;
     for (const auto& f : frame) {
-        u16(b, (uint16_t)f.left);
-        u16(b, (uint16_t)f.top);
-        u16(b, f.w);
-        u16(b, f.h);
+        u16le(b, (uint16_t)f.left);
+        u16le(b, (uint16_t)f.top);
+        u16le(b, f.w);
+        u16le(b, f.h);
         u32le(b, (uint32_t)piksel.size());
         tambah(piksel, f.piksel);
     }

@@ -13,7 +13,7 @@ namespace {
 Bytes tbl(const std::vector<uint16_t>& v) {
     Bytes b;
     u32le(b, (uint32_t)v.size());
-    for (auto x : v) u16(b, x);
+    for (auto x : v) u16le(b, x);
     return b;
 }
 
@@ -24,7 +24,7 @@ Bytes sobj(const std::vector<std::vector<int>>& obj) {
     for (const auto& o : obj) {
         isi(b, 6);
         b.push_back((uint8_t)o.size());
-        for (int t : o) u16(b, t);
+        for (int t : o) u16le(b, t);
     }
     return b;
 }

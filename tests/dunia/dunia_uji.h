@@ -128,27 +128,27 @@ protected:
     // Server frames handed to the client's dispatch.
     void map_info(int id, int w, int h, std::string_view title = "Desa") {
         Bytes x;
-        u16(x, id);
-        u16(x, w);
-        u16(x, h);
-        u16(x, 0);
+        u16be(x, id);
+        u16be(x, w);
+        u16be(x, h);
+        u16be(x, 0);
         teks8(x, title);
         c.dispatch(bingkai(21, x));
     }
     void posisi(int x, int y) {
         Bytes f;
-        u16(f, x);
-        u16(f, y);
+        u16be(f, x);
+        u16be(f, y);
         c.dispatch(bingkai(4, f));
     }
     // A cells frame: the values given, row by row, three per cell.
     void sel(int x0, int y0, int w, int h, const std::vector<int>& nilai) {
         Bytes f = b({0});
-        u16(f, x0);
-        u16(f, y0);
+        u16be(f, x0);
+        u16be(f, y0);
         f.push_back((uint8_t)w);
         f.push_back((uint8_t)h);
-        for (int v : nilai) u16(f, v);
+        for (int v : nilai) u16be(f, v);
         c.dispatch(bingkai(6, f, {}));
     }
     // Every cell of a w x h rectangle with pass value `lewat`.

@@ -258,9 +258,6 @@ TEST_F(Entitas, ChatKindsChooseTheirColours) {
         EXPECT_EQ(ui.warna_chat.back(), k.kategori < 0 ? Dunia::WARNA_SISTEM : cadangan(k.kategori))
             << (k.ucapan ? "speech " : "chat ") << k.kind;
     }
-    EXPECT_EQ(Dunia::ribuan(0), "0");
-    EXPECT_EQ(Dunia::ribuan(999), "999");
-    EXPECT_EQ(Dunia::ribuan(1234567), "1,234,567");
 }
 
 TEST_F(Entitas, PlayerLooksAreLoggedOnceWithTheLayersThatHaveNoSprite) {

@@ -64,7 +64,7 @@ Bytes dsc(const Bagian& b) {
             x.push_back(0);
             isi(x, 3);
             x.push_back(angkat ? 1 : 0);
-            u16(x, angkat ? 58 : 65535);
+            u16le(x, angkat ? 58 : 65535);
             isi(x, 2);
         }
     }
@@ -95,11 +95,11 @@ Bytes dna_tunggangan() {
     u32le(x, 0);
     x.push_back(9);
     x.push_back(0);
-    u16(x, 0);
+    u16le(x, 0);
     for (int k = 0; k < 9; ++k) {
-        u16(x, 1);
-        u16(x, (uint32_t)k);
-        u16(x, 100);
+        u16le(x, 1);
+        u16le(x, (uint32_t)k);
+        u16le(x, 100);
         isi(x, 5);
     }
     return x;

@@ -152,7 +152,7 @@ void tulis_badan(const std::filesystem::path& dir) {
     isi(dsc, 4);
     u32le(dsc, 1);
     isi(dsc, 5);
-    u16(dsc, 65535);
+    u16le(dsc, 65535);
     isi(dsc, 2);
     tulis(dir / "char.dat", dat({{"body.dsc", dsc},
                                  {"body.pal", pal_berkas({pal_rekaman([](int i) {

@@ -14,16 +14,16 @@ std::optional<aset::QvPeta> paket(int id, int w, int h) {
     Bytes isi;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            u16(isi, x + 1);
-            u16(isi, y + 1);
-            u16(isi, 7);
+            u16be(isi, x + 1);
+            u16be(isi, y + 1);
+            u16be(isi, 7);
         }
     const Bytes kempa = mesin::zlib_deflate(isi);
     Bytes p = {'P', 'W', 'P', 'E', 'T', 'A', '1', 0};
     u32(p, 1);
-    u16(p, id);
-    u16(p, w);
-    u16(p, h);
+    u16be(p, id);
+    u16be(p, w);
+    u16be(p, h);
     u32(p, 26);
     u32(p, (uint32_t)kempa.size());
     tambah(p, kempa);

@@ -20,14 +20,14 @@ inline Bytes b(std::initializer_list<int> v) {
     return out;
 }
 inline void tambah(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-inline void u16(Bytes& out, int v) { tambah(out, b({(v >> 8) & 255, v & 255})); }
+inline void u16be(Bytes& out, int v) { tambah(out, b({(v >> 8) & 255, v & 255})); }
 inline void u32(Bytes& out, uint32_t v) { tambah(out, b({(int)(v >> 24), (int)(v >> 16) & 255, (int)(v >> 8) & 255, (int)v & 255})); }
 inline void teks8(Bytes& out, std::string_view s) {
     out.push_back((uint8_t)s.size());
     out.insert(out.end(), s.begin(), s.end());
 }
 inline void teks16(Bytes& out, std::string_view s) {
-    u16(out, (int)s.size());
+    u16be(out, (int)s.size());
     out.insert(out.end(), s.begin(), s.end());
 }
 

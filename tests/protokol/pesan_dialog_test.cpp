@@ -21,7 +21,7 @@ Bytes kepala(int bentuk) {
     Bytes d = b({bentuk, 0});
     u32(d, 0x01020304);
     tambah(d, b({3, 0}));
-    u16(d, 700);
+    u16be(d, 700);
     tambah(d, b({9, 0, 0, 0, 0}));
     return d;
 }
@@ -63,12 +63,12 @@ TEST(PesanDialog, MenuForms) {
     Bytes beli = kepala(4);
     teks16(beli, "Buy?");
     tambah(beli, b({0, 0, 0, 2}));
-    u16(beli, 40);
+    u16be(beli, 40);
     beli.push_back(1);
     u32(beli, 250);
     teks8(beli, "Bread");
     teks8(beli, "Fresh");
-    u16(beli, 41);
+    u16be(beli, 41);
     beli.push_back(2);
     u32(beli, 9);
     teks8(beli, "Milk");
@@ -162,11 +162,11 @@ TEST(PesanDialog, Boards) {
     Bytes daftar = b({1});
     daftar.resize(15, 0);
     daftar.push_back(3);  // count at 20
-    u16(daftar, 1);
+    u16be(daftar, 1);
     teks8(daftar, "News");
-    u16(daftar, 2);
+    u16be(daftar, 2);
     teks8(daftar, "Trade");
-    u16(daftar, 3);  // the third board is cut
+    u16be(daftar, 3);  // the third board is cut
     protokol::InfoPapan p = protokol::baca_papan(QvBaca(bingkai(49, daftar, {})));
     EXPECT_EQ(p.bentuk, "daftar_papan");
     EXPECT_EQ(p.nama, "BULLETIN");
@@ -176,16 +176,16 @@ TEST(PesanDialog, Boards) {
     EXPECT_TRUE(protokol::baca_papan(QvBaca(bingkai_n(49, daftar, 20))).daftar.empty());
 
     Bytes kiriman = b({4, 3});
-    u16(kiriman, 9);
+    u16be(kiriman, 9);
     teks8(kiriman, "Mail");
     kiriman.push_back(2);
     kiriman.push_back(5);
-    u16(kiriman, 70);
+    u16be(kiriman, 70);
     teks8(kiriman, "Ann");
     tambah(kiriman, b({12, 31}));
     teks8(kiriman, "Hello");
     kiriman.push_back(6);
-    u16(kiriman, 71);
+    u16be(kiriman, 71);
     teks8(kiriman, "Bob");  // month, day and title missing
     p = protokol::baca_papan(QvBaca(bingkai(49, kiriman, {})));
     EXPECT_EQ(p.bentuk, "daftar_kiriman");
@@ -203,7 +203,7 @@ TEST(PesanDialog, Boards) {
     EXPECT_EQ(p.daftar[0].judul, "Hello");
 
     Bytes satu = b({5, 2, 0});
-    u16(satu, 70);
+    u16be(satu, 70);
     teks8(satu, "Ann");
     tambah(satu, b({12, 31}));
     teks8(satu, "Hello");
@@ -232,12 +232,12 @@ TEST(PesanDialog, TradeSteps) {
     Bytes mulai = b({0});
     u32(mulai, 42);
     teks8(mulai, "Ann");
-    u16(mulai, 30);
+    u16be(mulai, 30);
     Bytes tanpa_level = b({0});
     u32(tanpa_level, 42);
     teks8(tanpa_level, "Ann");
     Bytes barang = b({2, 1, 3});
-    u16(barang, 500);
+    u16be(barang, 500);
     barang.push_back(6);
     teks8(barang, "Axe");
     Bytes emas = b({3, 0});

@@ -40,15 +40,15 @@ void jalankan(const std::vector<Kasus>& kasus) {
 // byte not used, then the effects.
 Bytes objek(int x, int y, int tipe, uint32_t id, int kata, std::vector<std::pair<int, int>> efek = {}) {
     Bytes d;
-    u16(d, x);
-    u16(d, y);
+    u16be(d, x);
+    u16be(d, y);
     d.push_back((uint8_t)tipe);
     u32(d, id);
-    u16(d, kata);
+    u16be(d, kata);
     tambah(d, b({7, 2, 0, (int)efek.size()}));
     for (auto [n, s] : efek) {
-        u16(d, n);
-        u16(d, s);
+        u16be(d, n);
+        u16be(d, s);
     }
     return d;
 }
@@ -56,29 +56,29 @@ Bytes objek(int x, int y, int tipe, uint32_t id, int kata, std::vector<std::pair
 // The data of a player record (offsets 5 to 56) with its name.
 Bytes data_pemain(std::string_view nama, int helm_ada = 1) {
     Bytes d;
-    u16(d, 12);                                   // x
-    u16(d, 34);                                   // y
+    u16be(d, 12);                                   // x
+    u16be(d, 34);                                   // y
     d.push_back(3);                               // dir
     u32(d, 0x01020304);                           // id
     tambah(d, b({0, 0, 2}));                      // not used, state
-    u16(d, 600);                                  // disguise
+    u16be(d, 600);                                  // disguise
     tambah(d, b({80, 0, 203, 9, 4, 5, 6}));       // speed, not used, face, hair, colours, skin
-    u16(d, 1001);                                 // armor
+    u16be(d, 1001);                                 // armor
     d.push_back(11);
-    u16(d, 1002);                                 // senjata
+    u16be(d, 1002);                                 // senjata
     d.push_back(12);
-    u16(d, 65535);                                // perisai
+    u16be(d, 65535);                                // perisai
     d.push_back(13);
     tambah(d, b({helm_ada, 77, 14}));             // helm flag, helm, colour
-    u16(d, 1003);                                 // jenggot
+    u16be(d, 1003);                                 // jenggot
     d.push_back(15);
-    u16(d, 1004);                                 // mahkota
+    u16be(d, 1004);                                 // mahkota
     d.push_back(16);
     tambah(d, b({0, 0, 0}));
-    u16(d, 1005);                                 // jubah
+    u16be(d, 1005);                                 // jubah
     d.push_back(17);
     tambah(d, b({0, 0, 0}));
-    u16(d, 1006);                                 // sepatu
+    u16be(d, 1006);                                 // sepatu
     tambah(d, b({18, 0}));
     teks8(d, nama);
     return d;
@@ -90,7 +90,7 @@ TEST(PesanDunia, ObjectsStopAtTheFirstRecordThatDoesNotFit) {
     // Four records announced, three whole ones present (the first with two
     // effects), then the start of a fourth.
     Bytes d;
-    u16(d, 4);
+    u16be(d, 4);
     tambah(d, objek(5, 6, 3, 102, 0x8000 + 5, {{31, 10}, {32, 65535}}));
     tambah(d, objek(1, 2, 0, 100, 0xC000 + 5));
     tambah(d, objek(3, 4, 12, 101, 0x8000 + 5));
@@ -115,7 +115,7 @@ TEST(PesanDunia, LookWordGivesKindAndLook) {
     } kasus[] = {{0xC000 + 5, 12, "item"}, {0x8000 + 5, 12, "npc"}, {0x8000 + 5, 3, "mob"}, {5, 12, "mob"}};
     for (auto& k : kasus) {
         Bytes d;
-        u16(d, 1);
+        u16be(d, 1);
         tambah(d, objek(0, 0, k.tipe, 1, k.kata));
         QvClient c{K};
         Perekam r(c);
@@ -128,7 +128,7 @@ TEST(PesanDunia, LookWordGivesKindAndLook) {
 
 TEST(PesanDunia, ObjectEffectPairThatDoesNotFitEndsTheList) {
     Bytes d;
-    u16(d, 1);
+    u16be(d, 1);
     tambah(d, objek(0, 0, 0, 9, 1, {{40, 3}, {41, 4}}));
     d.resize(d.size() - 3);  // the second pair is cut
     QvClient c{K};

@@ -17,7 +17,7 @@ const QvKunci K = QvKunci::bawaan();
 
 // A worn item as the full status and the profile carry it.
 void pakai(Bytes& d, int ikon, int warna, std::string_view nama, std::string_view asli, uint32_t dura) {
-    u16(d, ikon);
+    u16be(d, ikon);
     d.push_back((uint8_t)warna);
     teks8(d, nama);
     teks8(d, asli);
@@ -93,7 +93,7 @@ TEST(PesanKarakter, FullStatusClassFirstThenTheRecord) {
     pakai(d, 300, 2, "Staff", "staff", 900);
     for (int i = 1; i < 14; ++i) pakai(d, 0, 0, "", "", 0);
     tambah(d, b({1, 0}));
-    u16(d, 2);
+    u16be(d, 2);
     tambah(d, b({4, 5}));
     teks8(d, "Hero");
     tambah(d, b({6, 7}));
@@ -157,7 +157,7 @@ TEST(PesanKarakter, BagItemStackRule) {
                  {"Arrow", 0, false},    {"Arrow [5]", -1, false}};
     for (auto& k : kasus) {
         Bytes d = b({3});
-        u16(d, 0x1234);
+        u16be(d, 0x1234);
         d.push_back(9);
         teks8(d, k.nama);
         teks8(d, "arrow");
@@ -232,7 +232,7 @@ TEST(PesanKarakter, SpellsAndTimers) {
 
 TEST(PesanKarakter, PlayerList) {
     Bytes d;
-    u16(d, 3);
+    u16be(d, 3);
     tambah(d, b({0, 0, 0}));
     tambah(d, b({3, 0x3A, 1, 5}));
     teks8(d, "Ann");
@@ -331,7 +331,7 @@ Bytes profil(const Profil& p) {
         tambah(d, b({0, 3, 0, 0, 0}));
         teks8(d, "x");
     }
-    u16(d, 2);
+    u16be(d, 2);
     tambah(d, b({3, 4}));
     teks8(d, "Hero");
     tambah(d, b({5, 6}));
