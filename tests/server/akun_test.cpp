@@ -85,6 +85,7 @@ TEST(Skenario, UnusableFilesAreRefused) {
         R"({"banjir": {"tahap": "masuk", "op": 10, "hex": "00", "jumlah": 0}})",
         R"({"tutup": "later"})",
         R"({"keep_alive_detik": 0})",
+        R"({"batas_login_detik": 0})",
         R"({"ubah_sel": [{"peta": 1, "x": 1, "y": 1, "sel": [1, 2]}]})",
         R"({"diam_chunk": "yes", "ubah_sel": [{"sel": ["a", 0, 0]}]})",
         R"({"ubah_sel": {"peta": 1}})",

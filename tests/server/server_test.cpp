@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "klien_uji.h"
 #include "mesin/files.h"
@@ -399,6 +402,73 @@ TEST_F(ServerUji, KeepAliveIsAnsweredAndChecked) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("keep_alive: dijawab"), std::string::npos) << out;
     EXPECT_EQ(k->putus, 0);
+}
+
+// More connections than the table holds, none of which ever says a word,
+// some of them to a map server: a normal login still gets its greeting and
+// enters. Past the login limit the silent ones are closed; past the
+// keep-alive limit so is a player who stopped answering, while one who
+// answers stays.
+TEST_F(ServerUji, SilentConnectionsNeverKeepALoginOut) {
+    mulai(R"({"batas_login_detik": 3, "keep_alive_detik": 1})");
+    ASSERT_TRUE(srv->akun().buat("Bodo", "bo-pass", {}));
+    mesin::Clock::set_manual(true);
+    std::vector<std::unique_ptr<mesin::TcpStream>> diam;
+    for (int i = 0; i < 350; ++i) {
+        diam.push_back(std::make_unique<mesin::TcpStream>());
+        ASSERT_TRUE(diam.back()->connect_to("127.0.0.1", i % 5 == 4 ? srv->port_peta(1) : srv->port_login()));
+        srv->poll(0);
+    }
+    // Every one is taken in while the clock stands still.
+    auto menyambung = [&] {
+        size_t n = 0;
+        for (auto& s : diam) n += s->poll() == mesin::TcpStream::Status::Connecting;
+        return n;
+    };
+    for (int i = 0; i < 5000 && menyambung() > 0; ++i) {
+        srv->poll(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(menyambung(), 0u);
+    srv->poll(0);
+    EXPECT_EQ(srv->jumlah_sambungan(), server::Server::MAKS_SAMBUNGAN);
+
+    auto k = klien();
+    auto k2 = klien();
+    testing::internal::CaptureStdout();
+    const bool masuk = uji::masuk(*srv, *k) && uji::masuk(*srv, *k2, "Bodo", "bo-pass");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(k->ada_log("Connected to login server"));
+    ASSERT_TRUE(masuk);
+    EXPECT_NE(out.find("diputus: tempat diberikan ke sambungan baru"), std::string::npos);
+    EXPECT_EQ(out.find("yang baru ditolak"), std::string::npos);
+
+    // k2 falls silent; k goes on answering keep-alives.
+    const int64_t t0 = mesin::Clock::msec();
+    testing::internal::CaptureStdout();
+    jalankan(*srv, {k.get()}, [&] { return mesin::Clock::msec() - t0 > 45000; }, 60);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("diputus: belum masuk setelah 3 detik"), std::string::npos);
+    EXPECT_NE(out.find("diputus: keep-alive tidak dijawab"), std::string::npos);
+    EXPECT_NE(out.find("keep_alive: dijawab"), std::string::npos);
+    EXPECT_EQ(srv->jumlah_sambungan(), 1u) << "only the player who answers";
+    EXPECT_EQ(k->putus, 0);
+    ASSERT_EQ(srv->dunia().pemain().size(), 1u);
+    EXPECT_EQ(srv->dunia().pemain().begin()->second.nama, "demo");
+}
+
+// After a refused login the client keeps its connection while the player
+// types again; were it cut, the client would take it for a lost connection.
+TEST_F(ServerUji, AnAnsweredLoginConnectionOutlivesTheLoginLimit) {
+    mulai(R"({"batas_login_detik": 1})");
+    mesin::Clock::set_manual(true);
+    auto k = klien();
+    k->c.connect_to_server("demo", "wrong");
+    ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->ada_log("login failed"); }));
+    const int64_t t0 = mesin::Clock::msec();
+    jalankan(*srv, {k.get()}, [&] { return mesin::Clock::msec() - t0 > 5000; });
+    EXPECT_EQ(k->putus, 0);
+    EXPECT_EQ(srv->jumlah_sambungan(), 1u);
 }
 
 TEST_F(ServerUji, ACreatureFightsBackUntilThePlayerDiesAndWakesInTown) {

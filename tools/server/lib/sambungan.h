@@ -53,8 +53,13 @@ public:
     void kirim_statis(int op, const Bytes& data);
     void tutup(std::string alasan);
 
+    int64_t dibuka_ms = 0;  // when the server took it in
     // Login-phase state.
     bool versi_ok = false;
+    // The login server has answered a request (result, redirect or patch
+    // reply): from then on the connection only waits for the client to let
+    // it go, as the client does with its next request.
+    bool sudah_dijawab = false;
     int gagal = 0;  // failed logins on this connection
     std::string daftar_nama;        // registration: name accepted in step 1
     std::string daftar_garam, daftar_hash;

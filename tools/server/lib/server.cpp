@@ -1,5 +1,6 @@
 #include "server/lib/server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -167,8 +168,10 @@ bool Server::_ronde() {
         }
     }
     const int64_t now = mesin::Clock::msec();
-    for (auto& s : _sambungan)
+    for (auto& s : _sambungan) {
+        if (!s->putus()) _batas_login(*s, now);
         if (!s->putus()) _keep_alive(*s, now);
+    }
     _detak(now);
     for (size_t i = 0; i < _sambungan.size();) {
         if (_sambungan[i]->putus()) {
@@ -186,18 +189,36 @@ void Server::_terima() {
     for (size_t k = 0; k <= _peta.size(); ++k) {
         mesin::TcpListener& l = k == 0 ? _login : *_peta[k - 1];
         while (auto st = l.accept()) {
-            if (_sambungan.size() >= MAKS_SAMBUNGAN) {
+            if (_sambungan.size() >= MAKS_SAMBUNGAN && !_beri_tempat()) {
                 st->close();
                 mesin::log_line("[server] terlalu banyak sambungan, yang baru ditolak");
                 continue;
             }
             auto s = std::make_unique<Sambungan>(std::move(st), k == 0 ? Sambungan::Jenis::LOGIN : Sambungan::Jenis::PETA,
                                                  (int)k, _nomor_berikut++, _kunci);
+            s->dibuka_ms = mesin::Clock::msec();
             _log(*s, k == 0 ? std::string("sambungan baru ke server login")
                             : mesin::strf("sambungan baru ke server peta #%zu", k));
             _sambungan.push_back(std::move(s));
         }
     }
+}
+
+bool Server::_beri_tempat() {
+    // The table is in the order of arrival, so the first one found is the
+    // oldest. A player's connection is never given up for a stranger's.
+    auto it = std::find_if(_sambungan.begin(), _sambungan.end(), [](const auto& s) { return s->pemain == 0; });
+    if (it == _sambungan.end()) return false;
+    (*it)->tutup("tempat diberikan ke sambungan baru");
+    _lepas(**it);
+    _sambungan.erase(it);
+    return true;
+}
+
+void Server::_batas_login(Sambungan& s, int64_t now) {
+    if (s.pemain || s.sudah_dijawab) return;
+    const int detik = _p.skenario.batas_login_detik;
+    if (now - s.dibuka_ms >= (int64_t)detik * 1000) s.tutup(mesin::strf("belum masuk setelah %d detik", detik));
 }
 
 void Server::_log(const Sambungan& s, const std::string& teks) const {

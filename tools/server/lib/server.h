@@ -37,7 +37,9 @@ class Server {
 public:
     static constexpr int KEEP_ALIVE_BATAS_DETIK = 30;  // no answer for this long: dropped
     static constexpr int TIKET_BATAS_MS = 30000;       // a redirect's token is good this long
-    static constexpr size_t MAKS_SAMBUNGAN = 256;       // connections beyond are closed at once
+    // A new connection past this many takes the place of the oldest one not
+    // logged in; only when every one is a player's is the new one closed.
+    static constexpr size_t MAKS_SAMBUNGAN = 256;
 
     Server();
     ~Server();
@@ -70,6 +72,8 @@ private:
     // --- connections (server.cpp) ---
     bool _ronde();
     void _terima();
+    bool _beri_tempat();
+    void _batas_login(Sambungan& s, int64_t now);
     void _lepas(Sambungan& s);
     void _tahap(Sambungan& s, const std::string& tahap);
     void _log(const Sambungan& s, const std::string& teks) const;

@@ -55,12 +55,17 @@ void Server::_on_login(Sambungan& s, const Bytes& frame) {
     }
     Bytes isi = s.buka(frame);
     QvBaca d(isi);
+    // Each request's handler answers it or closes the connection.
+    s.sudah_dijawab = true;
     switch (op) {
         case 3: _on_masuk_akun(s, isi); break;
         case 2: _on_daftar(s, isi); break;
         case 4: _on_tampilan(s, isi); break;
         case 38: _on_ganti_sandi(s, isi); break;
-        default: _log(s, mesin::strf("perintah login tak dikenal %d, diabaikan", op)); break;
+        default:
+            s.sudah_dijawab = false;
+            _log(s, mesin::strf("perintah login tak dikenal %d, diabaikan", op));
+            break;
     }
     std::fill(isi.begin(), isi.end(), 0);
 }
@@ -72,6 +77,7 @@ void Server::_on_versi(Sambungan& s, const Bytes& frame) {
     _log(s, mesin::strf("versi %s (%zu byte)", cocok ? "cocok" : "salah", data.size()));
     if (!cocok) {
         s.kirim_polos(op::VERSI, pesan::versi(2));
+        s.sudah_dijawab = true;
         return;
     }
     if (s.versi_ok) return;
@@ -253,8 +259,12 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
         p = nullptr;
     }
     if (p) {
-        // The rest of a move between map servers: the same character goes on.
-        if (p->s) p->s->pemain = 0;
+        // The rest of a move between map servers: the same character goes on,
+        // and its connection to the old server (which the client has left) ends.
+        if (p->s) {
+            p->s->pemain = 0;
+            if (!p->s->putus()) p->s->tutup("pindah ke server peta #" + std::to_string(s.server()));
+        }
         p->pindah = false;
     } else {
         Pemain baru;

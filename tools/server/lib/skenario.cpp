@@ -85,6 +85,11 @@ std::optional<Skenario> Skenario::dari_teks(std::string_view teks) {
         mesin::log_line("[server] skenario: keep_alive_detik di luar 1 sampai 3600");
         return std::nullopt;
     }
+    s.batas_login_detik = json::ambil_int(*j, "batas_login_detik", BATAS_LOGIN_DETIK);
+    if (s.batas_login_detik < 1 || s.batas_login_detik > 3600) {
+        mesin::log_line("[server] skenario: batas_login_detik di luar 1 sampai 3600");
+        return std::nullopt;
+    }
     s.benih = (uint32_t)json::ambil_int(*j, "benih", 1);
     if (auto u = j->find("ubah_sel"); u != j->end()) {
         if (!u->is_array()) {

@@ -7,6 +7,7 @@
 //     "diam_chunk": true,
 //     "ubah_sel": [{"peta": 1, "x": 60, "y": 40, "sel": [3, 0, 0]}],
 //     "keep_alive_detik": 10,
+//     "batas_login_detik": 10,
 //     "makhluk_diam": true,
 //     "benih": 7,
 //     "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
@@ -25,7 +26,8 @@
 // "mulai" is where every login into the first map server appears (instead
 // of the saved place; a map of that server); "makhluk" puts creatures of the
 // world's kinds (look and colour) on given cells (they do not come back
-// when killed).
+// when killed); "keep_alive_detik" is the pause between keep-alives and
+// "batas_login_detik" how long a connection may take to log in.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,10 @@
 #include "protokol/qvproto.h"
 
 namespace server {
+
+// A connection that has not logged in by then is closed: the client's own
+// exchange takes a few round trips, so only a silent one ever reaches it.
+inline constexpr int BATAS_LOGIN_DETIK = 10;
 
 struct FrameSkenario {
     std::string tahap;
@@ -66,6 +72,7 @@ struct Skenario {
     bool makhluk_diam = false;
     std::vector<UbahSel> ubah_sel;
     int keep_alive_detik = 10;
+    int batas_login_detik = BATAS_LOGIN_DETIK;
     uint32_t benih = 1;
     std::optional<MulaiSkenario> mulai;
     std::vector<MakhlukSkenario> makhluk;
