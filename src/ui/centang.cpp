@@ -19,7 +19,9 @@ Centang::Centang() {
 
 Vec2 Centang::_minimum_size() const {
     float w = 22;
-    if (!label.empty()) w += theme().font(UKURAN_LABEL)->measure(label).x + 3;
+    // Without an interface font the label is left out and the box stands alone.
+    if (!label.empty())
+        if (const auto& f = theme().font(UKURAN_LABEL)) w += f->measure(label).x + 3;
     return {w, 22};
 }
 
@@ -35,8 +37,8 @@ void Centang::_draw(Canvas& c) {
                         {box.x + 0.82f * s, box.y + 0.22f * s}};
         c.draw_polyline(tick, warna_centang, 3, true);
     }
-    if (!label.empty()) {
-        const auto& f = theme().font(UKURAN_LABEL);
+    const auto& f = theme().font(UKURAN_LABEL);
+    if (!label.empty() && f) {
         Vec2 t = f->measure(label);
         c.draw_text(*f, label, {box.x - 3 - t.x, box.y + (s - t.y) * 0.5f}, warna_garis);
     }

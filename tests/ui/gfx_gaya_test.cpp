@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "gui/rich_text.h"
 #include "kontrol/gulir_sentuh.h"
 #include "mesin/canvas.h"
+#include "mesin/font.h"
 #include "mesin/test_driver.h"
 #include "ui/centang.h"
 #include "ui/ui_gaya.h"
@@ -32,6 +34,20 @@ struct Fixture {
     TestDriver d;
     Ui ui;
     Fixture() { ui.attach(d.app()); }
+    // The colour at a point after the next frame's drawing.
+    Rgba colour_at(Vec2 p) {
+        d.step();
+        auto canvas = Canvas::create_offscreen(1280, 720);
+        canvas->begin_frame();
+        ui.draw(*canvas);
+        return canvas->read_pixels().get_pixel((int)p.x, (int)p.y);
+    }
+};
+
+// No interface font can be found while it lives (as on a system without one).
+struct TanpaFont {
+    TanpaFont() { Font::set_interface_font_path("/nonexistent/pelwyn-tanpa-font.ttf"); }
+    ~TanpaFont() { Font::set_interface_font_path(""); }
 };
 
 void expect_centred(Control* frame, Control* layer) {
@@ -113,26 +129,35 @@ TEST(GfxGaya, CentangTogglesByTapAndDrawsItsTick) {
     EXPECT_EQ(c->focus_mode, FocusMode::None);
     EXPECT_TRUE(c->flat());
     Vec2 box_centre{100 + 120 - 11, 115};
-    auto colour_at = [&](Vec2 p) {
-        f.d.step();
-        auto canvas = Canvas::create_offscreen(1280, 720);
-        canvas->begin_frame();
-        f.ui.draw(*canvas);
-        Image img = canvas->read_pixels();
-        return img.get_pixel((int)p.x, (int)p.y);
-    };
     // The tick passes through (0.42 s, 0.76 s) of the box.
     Vec2 on_tick{100 + 120 - 22 + 0.42f * 22, 104 + 0.76f * 22};
-    Rgba before = colour_at(on_tick);
+    Rgba before = f.colour_at(on_tick);
     EXPECT_GT(before.r, 200) << "cream box";
     f.d.touch_down(0, box_centre);
     f.d.step();
     f.d.touch_up(0, box_centre);
     f.d.step();
     EXPECT_TRUE(c->is_pressed());
-    Rgba after = colour_at(on_tick);
+    Rgba after = f.colour_at(on_tick);
     EXPECT_LT(after.g, 100) << "the red tick";
     EXPECT_GT(after.r, after.g);
+}
+
+TEST(GfxGaya, CentangWithoutAFontLeavesOutItsLabelButDrawsItsBox) {
+    TanpaFont tanpa;
+    Fixture f;
+    // A theme of its own, so that no font looked up by an earlier test is kept.
+    f.ui.set_theme(std::make_shared<const Theme>(Theme::make_default()));
+    auto* c = f.ui.root().add<ui::Centang>("Sound");
+    c->set_position({100, 100});
+    c->set_size({120, 30});
+    c->set_pressed(true, true);
+    EXPECT_EQ(c->combined_minimum_size(), (Vec2{22, 22})) << "room for the box alone";
+    Rgba box = f.colour_at({100 + 120 - 19, 108});
+    EXPECT_GT(box.r, 200) << "cream box";
+    EXPECT_GT(box.b, 180);
+    Rgba tick = f.colour_at({100 + 120 - 22 + 0.42f * 22, 104 + 0.76f * 22});
+    EXPECT_LT(tick.g, 100) << "the red tick";
 }
 
 TEST(GfxGaya, WelcomeOverlayWaitsForTheFirstPress) {
