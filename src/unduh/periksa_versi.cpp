@@ -1,6 +1,8 @@
 #include "unduh/periksa_versi.h"
 
 #include <cctype>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "mesin/app.h"
@@ -30,15 +32,66 @@ std::vector<long long> bagian(const std::string& v) {
     return out;
 }
 
-// A text value, or the text of a number.
-std::string teks(const mesin::Json& j, const char* key, const std::string& def) {
-    auto it = j.find(key);
-    if (it == j.end()) return def;
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number()) return mesin::dump_json(*it);
-    return def;
-}
+// The top-level values of the version file that can be read as text: a
+// string as it is, a number as it is written in the file. A number is never
+// re-printed from its parsed value: "1.10" read as a double would come back
+// as "1.1", a different version. Keys whose value is anything else (null,
+// true, an object, a list) map to nullopt; a key given twice keeps its last
+// value, as the parsed document would.
+class TeksAtas {
+public:
+    using J = mesin::Json;
+
+    // False when the body is not valid JSON or not an object.
+    bool baca(const std::string& body) {
+        _isi.clear();
+        _dalam = 0;
+        _objek = false;
+        return J::sax_parse(body, this) && _objek;
+    }
+    std::string teks(const std::string& key, const std::string& def) const {
+        auto it = _isi.find(key);
+        return it != _isi.end() && it->second ? *it->second : def;
+    }
+
+    // The SAX interface of nlohmann-json.
+    bool null() { return _nilai(std::nullopt); }
+    bool boolean(bool) { return _nilai(std::nullopt); }
+    bool number_integer(J::number_integer_t v) { return _nilai(std::to_string(v)); }
+    bool number_unsigned(J::number_unsigned_t v) { return _nilai(std::to_string(v)); }
+    bool number_float(J::number_float_t, const J::string_t& raw) { return _nilai(raw); }
+    bool string(J::string_t& v) { return _nilai(v); }
+    bool binary(J::binary_t&) { return _nilai(std::nullopt); }
+    bool start_object(std::size_t) { return _buka(true); }
+    bool end_object() { return _tutup(); }
+    bool start_array(std::size_t) { return _buka(false); }
+    bool end_array() { return _tutup(); }
+    bool key(J::string_t& k) {
+        if (_dalam == 1) _kunci = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const J::exception&) { return false; }
+
+private:
+    bool _nilai(std::optional<std::string> v) {
+        if (_dalam == 1) _isi[_kunci] = std::move(v);
+        return true;
+    }
+    bool _buka(bool objek) {
+        if (_dalam == 0) _objek = objek;
+        if (_dalam == 1) _isi[_kunci] = std::nullopt;
+        ++_dalam;
+        return true;
+    }
+    bool _tutup() {
+        --_dalam;
+        return true;
+    }
+    std::map<std::string, std::optional<std::string>> _isi;
+    std::string _kunci;
+    int _dalam = 0;
+    bool _objek = false;
+};
 }  // namespace
 
 PeriksaVersi::PeriksaVersi() : _versi(versi_aplikasi()) {
@@ -78,16 +131,16 @@ void PeriksaVersi::_selesai(const mesin::HttpResponse& r) {
         lanjut.emit();
         return;
     }
-    auto j = mesin::parse_json(std::string(r.body.begin(), r.body.end()));
-    if (!j || !j->is_object()) {
+    TeksAtas j;
+    if (!j.baca(std::string(r.body.begin(), r.body.end()))) {
         mesin::log_line("[versi] versi.json rusak, lanjut");
         lanjut.emit();
         return;
     }
-    std::string minimal = teks(*j, "minimal", "0");
-    std::string terbaru = teks(*j, "terbaru", minimal);
-    std::string url = teks(*j, "url", "");
-    std::string pesan = teks(*j, "pesan", "");
+    std::string minimal = j.teks("minimal", "0");
+    std::string terbaru = j.teks("terbaru", minimal);
+    std::string url = j.teks("url", "");
+    std::string pesan = j.teks("pesan", "");
     mesin::log_line("[versi] aplikasi " + _versi + ", minimal " + minimal + ", terbaru " + terbaru);
     Pemberitahuan p;
     if (banding(_versi, minimal) < 0) {

@@ -93,3 +93,34 @@ TEST(PeriksaVersi, EveryFailureGoesOn) {
     EXPECT_EQ(none.lanjut, 1);
     EXPECT_FALSE(none.notice);
 }
+
+// A version written as a JSON number keeps its digits as written: 1.10 is
+// not 1.1.
+TEST(PeriksaVersi, NumberVersionsKeepTheirDigits) {
+    struct Case {
+        const char* own;
+        const char* body;
+        const char* want;  // "required", "optional" or "none"
+        const char* log;
+    };
+    const Case cases[] = {
+        {"1.9", R"({"minimal": 1.10})", "required", "minimal 1.10, terbaru 1.10"},
+        {"1.9", R"({"minimal": "1.10"})", "required", "minimal 1.10, terbaru 1.10"},
+        {"1.10", R"({"minimal": 1.9})", "none", "minimal 1.9, terbaru 1.9"},
+        {"1.2", R"({"minimal": 1.10})", "required", "minimal 1.10, terbaru 1.10"},
+        {"1.2", R"({"minimal": 1.2, "terbaru": 1.10})", "optional", "minimal 1.2, terbaru 1.10"},
+        {"1.2", R"({"minimal": "1.2", "terbaru": "1.10"})", "optional", "minimal 1.2, terbaru 1.10"},
+        {"1.10", R"({"minimal": 1.2, "terbaru": 1.10})", "none", "minimal 1.2, terbaru 1.10"},
+        {"2", R"({"minimal": 2, "terbaru": 3})", "optional", "minimal 2, terbaru 3"},
+        // Only the top level counts; a later key of the same name wins.
+        {"1.9", R"({"lama": {"minimal": 0.5}, "minimal": 1.0, "minimal": 1.10})", "required",
+         "minimal 1.10, terbaru 1.10"},
+    };
+    for (const auto& c : cases) {
+        auto h = check(c.own, c.body);
+        std::string got = !h.notice ? "none" : h.notice->wajib ? "required" : "optional";
+        EXPECT_EQ(got, c.want) << c.own << " with " << c.body;
+        EXPECT_EQ(h.lanjut, got == "none" ? 1 : 0) << c.own << " with " << c.body;
+        EXPECT_EQ(h.log, std::string("[versi] aplikasi ") + c.own + ", " + c.log + "\n") << c.own << " with " << c.body;
+    }
+}
