@@ -18,6 +18,14 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Where a listed file is written, or nullopt for a name that leads outside
+// the folder or names a folder rather than a file ("sub/").
+std::optional<std::filesystem::path> tujuan(const std::filesystem::path& folder, const std::string& nama) {
+    auto p = mesin::join_inside(folder, nama);
+    if (!p || p->filename().empty()) return std::nullopt;
+    return p;
+}
+
 // Present: a regular file with exactly the listed size.
 bool ada_dengan_ukuran(const std::filesystem::path& p, int64_t ukuran) {
     auto sz = mesin::file_size(p);
@@ -29,16 +37,21 @@ QvUnduh::QvUnduh(std::filesystem::path folder) : _folder(std::move(folder)) {
     _req.completed.connect([this](const mesin::HttpResponse& r) { _on_selesai(r); });
 }
 
+QvUnduh::~QvUnduh() {
+    _req.cancel();
+    _buang_sementara();
+}
+
 std::filesystem::path QvUnduh::default_folder() { return mesin::user_data_dir() / "Data"; }
 
-std::vector<BerkasManifest> QvUnduh::baca_manifest(const std::string& body, bool* is_object) {
-    std::vector<BerkasManifest> out;
+std::optional<std::vector<BerkasManifest>> QvUnduh::baca_manifest(const std::string& body) {
     auto j = mesin::parse_json(body);
-    bool obj = j && j->is_object();
-    if (is_object) *is_object = obj;
-    if (!obj) return out;
+    if (!j || !j->is_object()) return std::nullopt;
+    // Without the list this is no manifest: read as an empty one, it would
+    // make every data file stale.
     auto it = j->find("berkas");
-    if (it == j->end() || !it->is_array()) return out;
+    if (it == j->end() || !it->is_array()) return std::nullopt;
+    std::vector<BerkasManifest> out;
     for (const auto& e : *it) {
         if (!e.is_object()) continue;
         auto n = e.find("nama");
@@ -57,11 +70,10 @@ std::vector<BerkasManifest> QvUnduh::baca_manifest(const std::string& body, bool
 bool QvUnduh::sudah_lengkap(const std::filesystem::path& folder) {
     auto text = mesin::read_text(folder / "manifest.json");
     if (!text) return false;
-    bool obj = false;
-    auto files = baca_manifest(*text, &obj);
-    if (!obj) return false;
-    for (const auto& f : files) {
-        auto p = mesin::join_inside(folder, f.nama);
+    auto files = baca_manifest(*text);
+    if (!files) return false;
+    for (const auto& f : *files) {
+        auto p = tujuan(folder, f.nama);
         if (!p) continue;  // never written, so never required
         if (!ada_dengan_ukuran(*p, f.ukuran)) return false;
     }
@@ -83,6 +95,7 @@ std::string QvUnduh::_sidik(const std::filesystem::path& path) {
 
 void QvUnduh::mulai(const std::string& url) {
     _req.cancel();
+    _buang_sementara();
     _kunci.next();
     std::string b = mesin::trim(url);
     while (!b.empty() && b.back() == '/') b.pop_back();
@@ -113,6 +126,7 @@ void QvUnduh::proses() {
 
 void QvUnduh::_gagal(const std::string& pesan) {
     _req.cancel();
+    _buang_sementara();
     _langkah = Langkah::Diam;
     gagal.emit(pesan);
 }
@@ -127,17 +141,33 @@ void QvUnduh::_on_selesai(const mesin::HttpResponse& r) {
         return;
     }
     if (_langkah != Langkah::Berkas) return;
-    auto p = mesin::join_inside(_folder, _nama);
-    if (!p) {  // cannot happen: unsafe names never join the queue
-        _gagal("request failed: " + _nama);
-        return;
-    }
     if (!_sidik_terakhir.empty()) {
-        _periksa(*p);
+        _periksa(_sementara);
         return;
     }
+    _pasang();
+}
+
+// The finished download replaces the old file in one rename, so the folder
+// holds the old file or the new one, never a part of either.
+void QvUnduh::_pasang() {
+    std::error_code ec;
+    std::filesystem::rename(_sementara, _tujuan, ec);
+    if (ec) {
+        mesin::log_line("[unduh] berkas tidak bisa disimpan: " + _nama + " (" + ec.message() + ")");
+        _gagal(mesin::strf("failed to download %s (code %d)", _nama.c_str(), 200));
+        return;
+    }
+    _sementara.clear();
+    _langkah = Langkah::Berkas;
     _sudah += _ukuran_terakhir;
     _berikutnya();
+}
+
+void QvUnduh::_buang_sementara() {
+    if (_sementara.empty()) return;
+    mesin::remove_file(_sementara);
+    _sementara.clear();
 }
 
 // The fingerprint of a large file is taken on a worker, off the frame loop.
@@ -148,27 +178,24 @@ void QvUnduh::_periksa(const std::filesystem::path& path) {
     };
     mesin::Tasks::main().start<std::filesystem::path, Hasil>(
         _kunci, path, [](std::filesystem::path& p) { return Hasil{_sidik(p)}; },
-        [this, path](uint64_t, Hasil&& h) {
+        [this](uint64_t, Hasil&& h) {
             if (_langkah != Langkah::Periksa) return;
-            if (h.sidik != _sidik_terakhir) {
-                mesin::remove_file(path);
+            if (h.sidik != _sidik_terakhir) {  // the temporary file goes, the old one stays
                 _gagal(mesin::strf("file %s was corrupted while downloading, please retry", _nama.c_str()));
                 return;
             }
-            _langkah = Langkah::Berkas;
-            _sudah += _ukuran_terakhir;
-            _berikutnya();
+            _pasang();
         });
 }
 
 void QvUnduh::_bangun_antre(const mesin::HttpResponse& r) {
     std::string body(r.body.begin(), r.body.end());
-    bool obj = false;
-    auto baru = baca_manifest(body, &obj);
-    if (!obj) {
+    auto daftar = baca_manifest(body);
+    if (!daftar) {
         _gagal("cannot read manifest");
         return;
     }
+    const std::vector<BerkasManifest>& baru = *daftar;
     _antre.clear();
     _antre_pos = 0;
     _total = 0;
@@ -191,7 +218,7 @@ void QvUnduh::_bangun_antre(const mesin::HttpResponse& r) {
     // Fingerprints of the previous manifest.
     std::vector<std::pair<std::string, std::string>> lama;
     if (auto text = mesin::read_text(_folder / "manifest.json")) {
-        for (const auto& f : baca_manifest(*text))
+        for (const auto& f : baca_manifest(*text).value_or(std::vector<BerkasManifest>{}))
             if (f.sidik) lama.emplace_back(lower(f.nama), *f.sidik);
     }
     auto sidik_lama = [&](const std::string& nama) -> std::optional<std::string> {
@@ -203,7 +230,7 @@ void QvUnduh::_bangun_antre(const mesin::HttpResponse& r) {
     };
 
     for (const auto& f : baru) {
-        auto p = mesin::join_inside(_folder, f.nama);
+        auto p = tujuan(_folder, f.nama);
         if (!p) {
             mesin::log_line("[unduh] nama berkas ditolak: " + f.nama);
             continue;
@@ -236,15 +263,20 @@ void QvUnduh::_berikutnya() {
     _nama = f.nama;
     _ukuran_terakhir = f.ukuran;
     _sidik_terakhir = f.sidik.value_or("");
-    auto p = mesin::join_inside(_folder, f.nama);
+    auto p = tujuan(_folder, f.nama);
     if (!p) {
         _gagal("request failed: " + f.nama);
         return;
     }
     mesin::make_dirs(p->parent_path());
+    _tujuan = *p;
+    // One temporary name per update, so a cancelled transfer still closing
+    // its file never meets the next update's.
+    _sementara = *p;
+    _sementara += ".unduh-" + std::to_string(_kunci.current());
     _req.set_timeout(0);
     _req.set_max_body(INT64_MAX);
-    if (_req.download(base_url + "/" + f.nama, *p) != mesin::HttpStart::Ok) {
+    if (_req.download(base_url + "/" + f.nama, _sementara) != mesin::HttpStart::Ok) {
         _gagal("request failed: " + f.nama);
         return;
     }

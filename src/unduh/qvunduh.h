@@ -4,9 +4,18 @@
 // after another straight to disk, checks each against its fingerprint and
 // saves the new manifest only when everything is in place.
 //
+// A manifest is an object with a "berkas" list; anything else (a server's
+// error object among them) is unreadable and changes nothing in the folder.
+// Each file is downloaded to a temporary name beside it and renamed over the
+// old file only after a 200 answer and a matching fingerprint (when the
+// manifest gives one): a failed file, whatever the cause, leaves the old file
+// as it was, removes the temporary one, and stops the update before the new
+// manifest is saved, so the next start compares against the old one again.
+//
 // A listed name that would lead outside the folder (absolute, with a
-// parent step, or through a symbolic link pointing out) is never written:
-// it is left out with a log line and the update goes on.
+// parent step, or through a symbolic link pointing out) or that names a
+// folder ("sub/") is never written: it is left out with a log line and the
+// update goes on.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +43,7 @@ public:
 
     // FOLDER: "Data" in the per-user data folder (or the folder given).
     explicit QvUnduh(std::filesystem::path folder = default_folder());
+    ~QvUnduh();  // a running update is dropped and its temporary file removed
     static std::filesystem::path default_folder();
     const std::filesystem::path& folder() const { return _folder; }
 
@@ -53,8 +63,10 @@ public:
 
     std::string base_url;
 
-    // The manifest's file list; entries without a text name are skipped.
-    static std::vector<BerkasManifest> baca_manifest(const std::string& body, bool* is_object = nullptr);
+    // The manifest's file list; nullopt when the body is not an object with a
+    // "berkas" list. Entries that are not objects or have no text name are
+    // skipped.
+    static std::optional<std::vector<BerkasManifest>> baca_manifest(const std::string& body);
     // SHA-1 of a file read in 1 MiB pieces; empty when it cannot be opened.
     static std::string _sidik(const std::filesystem::path& path);
 
@@ -66,6 +78,8 @@ private:
     void _simpan_manifest();
     void _gagal(const std::string& pesan);
     void _periksa(const std::filesystem::path& path);
+    void _pasang();
+    void _buang_sementara();
 
     std::filesystem::path _folder;
     mesin::HttpRequest _req;
@@ -78,6 +92,8 @@ private:
     std::string _nama;
     int64_t _ukuran_terakhir = 0;
     std::string _sidik_terakhir;
+    std::filesystem::path _tujuan;     // where the file being fetched belongs
+    std::filesystem::path _sementara;  // its temporary name beside it; empty when none is on disk
     std::string _manifest_mentah;
     bool _manifest_ada = false;
 };

@@ -1,6 +1,10 @@
-// An HTTPS server on loopback for tests: the openssl command's test server
-// (-WWW: files of a folder), with a certificate for 127.0.0.1 made for the
-// test. ok() is false when the openssl command is missing.
+// An HTTPS server on loopback for tests: the openssl command's test server,
+// with a certificate for 127.0.0.1 made for the test. It serves the files of
+// a folder as bodies (Isi::Berkas, -WWW: always status 200, a missing file
+// gives an error text), or each file as the whole HTTP answer, status line and
+// headers included (Isi::Utuh, -HTTP: how a test serves a 404 or a body
+// shorter than its Content-Length). ok() is false when the openssl command is
+// missing.
 #pragma once
 
 #include <unistd.h>
@@ -15,7 +19,9 @@ namespace uji {
 
 class TlsServer {
 public:
-    explicit TlsServer(const std::filesystem::path& served) {
+    enum class Isi { Berkas, Utuh };
+
+    explicit TlsServer(const std::filesystem::path& served, Isi isi = Isi::Berkas) {
         if (std::system("command -v openssl >/dev/null 2>&1") != 0) return;
         _keys = std::filesystem::temp_directory_path() /
                 ("pelwyn-tls-" + std::to_string(getpid()) + "-" + std::to_string(_seq()++));
@@ -28,7 +34,8 @@ public:
         _port = 20000 + (int)((getpid() * 7 + _seq() * 131) % 20000);
         std::string serve = "cd '" + served.string() + "' && (openssl s_server -accept 127.0.0.1:" +
                             std::to_string(_port) + " -cert '" + k + "/cert.pem' -key '" + k +
-                            "/key.pem' -WWW -quiet >/dev/null 2>&1 & echo $! > '" + k + "/pid')";
+                            "/key.pem' " + (isi == Isi::Utuh ? "-HTTP" : "-WWW") +
+                            " -quiet >/dev/null 2>&1 & echo $! > '" + k + "/pid')";
         if (std::system(serve.c_str()) != 0) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         _ok = true;

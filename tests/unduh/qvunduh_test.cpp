@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -42,13 +43,17 @@ struct Server {
             cut_here = name == cut;
         }
         if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!found) return uji::Jawaban{404, "", ""};
+        if (!found) return uji::Jawaban{404, "<h1>Not Found</h1>", ""};
         if (cut_here) return uji::Jawaban{200, body.substr(0, body.size() / 2), "", (int64_t)body.size()};
         return uji::Jawaban{200, body, ""};
     }};
     void set(const std::string& name, const std::string& body) {
         std::lock_guard<std::mutex> lock(mu);
         files[name] = body;
+    }
+    void drop(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mu);
+        files.erase(name);
     }
 };
 
@@ -81,6 +86,21 @@ std::string entry(const std::string& name, const std::string& body, bool with_si
     return e + "}";
 }
 
+// Every file under the folder, names relative to it, with its bytes (a
+// fingerprint for large ones, to keep failure lines short).
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string bytes = mesin::read_text(it->path()).value_or("<unreadable>");
+        if (bytes.size() > 200) bytes = std::to_string(bytes.size()) + " bytes, sha1 " + mesin::sha1_hex(bytes);
+        out[it->path().lexically_relative(dir).string()] = bytes;
+    }
+    return out;
+}
+
 class QvUnduhTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +108,11 @@ protected:
                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         mesin::remove_tree(dir);
     }
-    void TearDown() override { mesin::remove_tree(dir); }
+    void TearDown() override {
+        mesin::remove_tree(dir);
+        mesin::remove_tree(dir.string() + "-server");  // what the HTTPS tests serve
+        mesin::settings().erase("unduh", "ca_file");
+    }
     std::string read(const std::string& name) { return mesin::read_text(dir / name).value_or("<none>"); }
     std::filesystem::path dir;
     Server srv;
@@ -127,6 +151,73 @@ TEST_F(QvUnduhTest, FreshFolderIsFilledAndUnsafeNamesAreNeverWritten) {
     Hasil again = run(u, srv.http.url());
     EXPECT_EQ(again.selesai.size(), 1u);
     EXPECT_EQ(srv.http.requested().size(), asked + 1);
+}
+
+// An object without a file list (a server's error answer, say) is no
+// manifest: reading it as an empty list would delete every data file.
+TEST_F(QvUnduhTest, AManifestWithoutAFileListChangesNothing) {
+    std::string a = "alpha";
+    srv.set("a.dat", a);
+    srv.set("manifest.json", "{\"berkas\": [" + entry("a.dat", a) + "]}");
+    QvUnduh u(dir);
+    ASSERT_EQ(run(u, srv.http.url()).selesai.size(), 1u);
+    auto before = snapshot(dir);
+    for (const char* bad : {R"({"error": "maintenance"})", R"({"berkas": {"a.dat": 5}})", R"({"berkas": null})"}) {
+        srv.set("manifest.json", bad);
+        EXPECT_EQ(run(u, srv.http.url()).gagal, std::vector<std::string>{"cannot read manifest"}) << bad;
+        EXPECT_EQ(snapshot(dir), before) << bad;
+    }
+    // Such a manifest saved by an earlier version does not make the folder complete.
+    mesin::write_file_atomic(dir / "manifest.json", std::string(R"({"error": "maintenance"})"));
+    EXPECT_FALSE(QvUnduh::sudah_lengkap(dir));
+}
+
+TEST_F(QvUnduhTest, ListEntriesWithoutAUsableNameAreSkipped) {
+    std::string a = "alpha";
+    srv.set("a.dat", a);
+    srv.set("manifest.json", "{\"berkas\": [1, \"b.dat\", null, [], {\"nama\": 5}, {\"ukuran\": 3}, {\"nama\": \"\"}, "
+                             "{\"nama\": \"sub/\", \"ukuran\": 1}, {\"nama\": \".\"}, " +
+                                 entry("a.dat", a) + "]}");
+    QvUnduh u(dir);
+    Hasil r = run(u, srv.http.url());
+    ASSERT_EQ(r.gagal, std::vector<std::string>{});
+    EXPECT_EQ(r.selesai.size(), 1u);
+    EXPECT_EQ(read("a.dat"), a);
+    EXPECT_TRUE(QvUnduh::sudah_lengkap(dir));
+}
+
+// A file that fails in any way (status, cut transfer, wrong fingerprint)
+// leaves the file it was to replace, and the manifest, as they were.
+TEST_F(QvUnduhTest, AFailedFileLeavesTheOldFileAndManifestUntouched) {
+    std::string a1 = "version one", a2 = "version two";  // the same size: only the fingerprint tells
+    srv.set("a.dat", a1);
+    srv.set("manifest.json", "{\"berkas\": [" + entry("a.dat", a1) + "]}");
+    QvUnduh u(dir);
+    ASSERT_EQ(run(u, srv.http.url()).selesai.size(), 1u);
+    auto before = snapshot(dir);
+
+    srv.set("manifest.json", "{\"berkas\": [" + entry("a.dat", a2) + "]}");
+    struct Case {
+        const char* what;
+        std::function<void()> serve;
+        std::string gagal;
+    };
+    const Case cases[] = {
+        {"404", [&] { srv.drop("a.dat"); }, "failed to download a.dat (code 404)"},
+        {"cut", [&] { srv.set("a.dat", a2);
+                    srv.cut = "a.dat"; }, "failed to download a.dat (code 200)"},
+        {"other bytes", [&] { srv.set("a.dat", "version 2!!");
+                    srv.cut.clear(); },
+         "file a.dat was corrupted while downloading, please retry"},
+    };
+    for (const auto& c : cases) {
+        c.serve();
+        EXPECT_EQ(run(u, srv.http.url()).gagal, std::vector<std::string>{c.gagal}) << c.what;
+        EXPECT_EQ(snapshot(dir), before) << c.what;  // no temporary file left either
+    }
+    srv.set("a.dat", a2);
+    ASSERT_EQ(run(u, srv.http.url()).selesai.size(), 1u);
+    EXPECT_EQ(read("a.dat"), a2);
 }
 
 TEST_F(QvUnduhTest, StaleFilesGoChangedFingerprintsAreFetchedAgain) {
@@ -235,4 +326,64 @@ TEST_F(QvUnduhTest, HttpsWithTheCaFileSettingAndRefusedWithoutIt) {
     ASSERT_EQ(ok.selesai.size(), 1u) << (ok.gagal.empty() ? "" : ok.gagal[0]);
     EXPECT_EQ(read("x.dat"), x);
     EXPECT_TRUE(QvUnduh::sudah_lengkap(dir));
+}
+
+// Over real HTTPS, from a complete folder: an update that fails at the
+// manifest, at a 404 or at a transfer cut half-way leaves every file and the
+// manifest byte for byte as they were, and the folder still complete.
+TEST_F(QvUnduhTest, OverHttpsAFailedUpdateLeavesTheCompleteFolderAsItWas) {
+    auto served = std::filesystem::path(dir.string() + "-server");
+    mesin::make_dirs(served / "sub");
+    // The server sends each file as its whole answer: status line, headers, body.
+    auto answer = [&](const std::string& name, const std::string& status, const std::string& body,
+                      size_t announced = 0) {
+        std::string head = "HTTP/1.0 " + status + "\r\nContent-Length: " +
+                           std::to_string(announced ? announced : body.size()) + "\r\n\r\n";
+        mesin::write_file_atomic(served / name, head + body);
+    };
+    std::string a1 = "alpha one", a2 = "alpha two", b1(300000, 'b'), b2(300000, 'B');
+    auto manifest = [&](const std::string& a, const std::string& b) {
+        return "{\"berkas\": [" + entry("a.dat", a) + ", " + entry("sub/b.dat", b) + "]}";
+    };
+    answer("manifest.json", "200 OK", manifest(a1, b1));
+    answer("a.dat", "200 OK", a1);
+    answer("sub/b.dat", "200 OK", b1);
+    uji::TlsServer tls(served, uji::TlsServer::Isi::Utuh);
+    if (!tls.ok()) GTEST_SKIP() << "no openssl command";
+    mesin::settings().set("unduh", "ca_file", tls.ca_file());
+
+    QvUnduh u(dir);
+    Hasil first = run(u, tls.url());
+    ASSERT_EQ(first.selesai.size(), 1u) << (first.gagal.empty() ? "" : first.gagal[0]);
+    auto before = snapshot(dir);
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before["sub/b.dat"], "300000 bytes, sha1 " + mesin::sha1_hex(b1));
+
+    struct Case {
+        const char* what;
+        std::function<void()> serve;
+        std::string gagal;
+    };
+    const Case cases[] = {
+        {"no file list", [&] { answer("manifest.json", "200 OK", R"({"error": "maintenance"})"); },
+         "cannot read manifest"},
+        {"404",
+         [&] {
+             answer("manifest.json", "200 OK", manifest(a2, b1));
+             answer("a.dat", "404 Not Found", "<h1>Not Found</h1>");
+         },
+         "failed to download a.dat (code 404)"},
+        {"cut half-way",
+         [&] {
+             answer("manifest.json", "200 OK", manifest(a1, b2));
+             answer("sub/b.dat", "200 OK", b2.substr(0, b2.size() / 2), b2.size());
+         },
+         "failed to download sub/b.dat (code 200)"},
+    };
+    for (const auto& c : cases) {
+        c.serve();
+        EXPECT_EQ(run(u, tls.url()).gagal, std::vector<std::string>{c.gagal}) << c.what;
+        EXPECT_EQ(snapshot(dir), before) << c.what;
+        EXPECT_TRUE(QvUnduh::sudah_lengkap(dir)) << c.what;
+    }
 }
