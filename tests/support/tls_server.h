@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "support/proses.h"
+
 namespace uji {
 
 class TlsServer {
@@ -31,13 +33,18 @@ public:
                            "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 1 "
                            "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
-        _port = 20000 + (int)((getpid() * 7 + _seq() * 131) % 20000);
+        // A port no other test holds (they run side by side).
+        for (int coba = 0; coba < 50; ++coba) {
+            _port = 20000 + (int)((getpid() * 7 + _seq() * 131 + coba * 7919) % 20000);
+            if (port_bebas(_port)) break;
+        }
         std::string serve = "cd '" + served.string() + "' && (openssl s_server -accept 127.0.0.1:" +
                             std::to_string(_port) + " -cert '" + k + "/cert.pem' -key '" + k +
                             "/key.pem' " + (isi == Isi::Utuh ? "-HTTP" : "-WWW") +
                             " -quiet >/dev/null 2>&1 & echo $! > '" + k + "/pid')";
         if (std::system(serve.c_str()) != 0) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Until it listens (a server that never does fails the test's requests).
+        for (int i = 0; i < 500 && !bisa_sambung(_port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         _ok = true;
     }
     ~TlsServer() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <thread>
@@ -19,6 +20,20 @@
 using unduh::QvUnduh;
 
 namespace {
+
+// The settings file (its "ca_file" among them) lives in a folder of this
+// process, set before anything reads it: the tests run side by side.
+struct FolderPengguna : testing::Environment {
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("pelwyn-unduh-pengguna-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override { mesin::remove_tree(dir); }
+    std::filesystem::path dir;
+};
+[[maybe_unused]] testing::Environment* const folder_pengguna =
+    testing::AddGlobalTestEnvironment(new FolderPengguna);
 
 // A data server whose files and manifest the test sets.
 struct Server {
