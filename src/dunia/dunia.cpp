@@ -130,10 +130,7 @@ void Dunia::_status_peta() { _ui.set_status(strf("%s (%d,%d)", map_title.c_str()
 void Dunia::on_map_info(int id, const std::string& title, int w, int h) {
     if (id == map_id && w == map_w && h == map_h && _peta_lengkap && !_client.paksa_muat_peta) {
         _client.lewati_unduh_peta = true;
-        entities.clear();
-        visual.clear();
-        _efek_aktif.clear();
-        me_id = -1;
+        _lupakan_entitas();
         log_line(strf("[map] #%d %s dimuat ulang server, isi peta dipertahankan", id, title.c_str()));
         _status_peta();
         return;
@@ -149,13 +146,26 @@ void Dunia::on_map_info(int id, const std::string& title, int w, int h) {
     cells.clear();
     _peta_lengkap = false;
     _sel_ditolak = false;
-    entities.clear();
-    visual.clear();
-    _efek_aktif.clear();
-    me_id = -1;
+    _lupakan_entitas();
     log_line(strf("[map] #%d %s %dx%d", id, title.c_str(), w, h));
     _status_peta();
     _isi_dari_paket();
+}
+
+void Dunia::_lupakan_entitas() {
+    // The server numbers entities per map: a creature of the next map may
+    // carry an old id, and must not inherit the old one's selection, health
+    // or damage numbers.
+    entities.clear();
+    visual.clear();
+    _efek_aktif.clear();
+    _nyawa.clear();
+    _luka.clear();
+    me_id = -1;
+    if (sasaran != 0) {
+        sasaran = 0;
+        _ui.tutup_sasaran();
+    }
 }
 
 void Dunia::_isi_dari_paket() {
@@ -312,8 +322,10 @@ void Dunia::on_penampilan(const protokol::Penampilan& rupa) {
 }
 
 void Dunia::on_entity_gone(uint32_t id) {
-    // The drawn position stays: the same id coming back glides from it.
+    // The drawn position stays: the same id coming back glides from it. Its
+    // health record goes, so the records follow the entities in view.
     entities.erase(id);
+    _nyawa.erase(id);
     entitas_hilang.emit(id);
     if (sasaran != 0 && sasaran == id) {
         sasaran = 0;
@@ -620,7 +632,7 @@ void Dunia::_walk(int dir) {
         _client.send_hadap(dir);
         my_dir = dir;
         if (diri_rec) diri_rec->dir = dir;
-        _walk_timer = TURN_COOLDOWN;
+        _tunggu_jalan(TURN_COOLDOWN);
         _gambar_ulang();
         return;
     }
@@ -628,7 +640,7 @@ void Dunia::_walk(int dir) {
     std::optional<std::array<int, 5>> kotak = _kotak_baru(ke, dir);
     if (kotak) _client.send_walk(dir, me.x, me.y, _speed, *kotak);
     else _client.send_walk(dir, me.x, me.y, _speed);
-    _walk_timer = detik_langkah(_speed);
+    _tunggu_jalan(detik_langkah(_speed));
     geser_kamera = {};
     my_dir = dir;
     my_step = (my_step + 1) % 4;
@@ -653,6 +665,16 @@ void Dunia::_walk(int dir) {
     if (dinding) _tembok_msec = mesin::Clock::msec();
     kin_gerak = true;
     _pindah_lokal(ke, dir);
+}
+
+void Dunia::_tunggu_jalan(double detik) {
+    // The wait runs from when this turn or step was due, not from the frame
+    // that noticed it: the part of the frame past the due time is carried,
+    // so the cadence does not depend on the frame rate. At most one step's
+    // worth is carried: a walk box two cells thick also covers the strip of
+    // the step before, so one step may follow another at once, but a long
+    // frame must not turn into a burst of steps.
+    _walk_timer = detik + std::clamp(_walk_timer, -detik, 0.0);
 }
 
 void Dunia::_pindah_lokal(Petak ke, int dir) {
@@ -796,11 +818,17 @@ void Dunia::frame(double dt) {
     for (AngkaLuka& l : _luka) l.umur += dt;
     std::erase_if(_luka, [](const AngkaLuka& l) { return l.umur >= UMUR_LUKA; });
     if (!_luka.empty()) _gambar_ulang();
-    _walk_timer = std::max(0.0, _walk_timer - dt);
+    // A running walk timer may pass 0 within the frame; the walking input
+    // carries that overshoot into the next wait. A timer that had already
+    // run out stays at 0: standing still banks nothing.
+    if (_walk_timer > 0) _walk_timer -= dt;
     langkah_kinerja.emit(dt);
-    aset::QvKinerja::tambah("world", mesin::Clock::usec() - mulai_usec);
     langkah_tile.emit();
     _masukan_jalan(dt);
+    _walk_timer = std::max(0.0, _walk_timer);
+    // The whole step counts, the tile preparation and the walking input
+    // included; a frame that ends a report period counts in the next one.
+    aset::QvKinerja::tambah("world", mesin::Clock::usec() - mulai_usec);
 }
 
 }  // namespace dunia

@@ -287,6 +287,9 @@ public:
     static mesin::Color warna_chat(int kategori);
 
 private:
+    // Entities with everything tied to their ids (drawn positions, effects,
+    // health, damage numbers, the target, the own id), at every map info.
+    void _lupakan_entitas();
     void _isi_dari_paket();
     void _paket_selesai(uint64_t tugas, int id, int64_t mulai_msec, aset::SusunanPeta&& hasil);
     void _cek_lengkap();
@@ -295,6 +298,8 @@ private:
     aset::Sprite _sprite_bagian(const std::string& bagian, int model, int arah, int step, int warna, int dasar,
                                 int kulit);
     void _hentikan_efek(uint32_t id, int nomor, Petak petak);
+    // Sets the walk timer after a turn or a step that waits `detik`.
+    void _tunggu_jalan(double detik);
     void _pindah_lokal(Petak ke, int dir);
     void _set_me(Petak p);
     void _gerak_visual(double dt);

@@ -15,7 +15,8 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// Godot-style lightening: each channel moved toward 1 by `k`.
+// A lighter shade: each colour channel moves the fraction `k` of its way
+// toward 1 (0 keeps the colour, 1 gives white); the opacity stays.
 mesin::Color terangkan(mesin::Color c, float k) {
     return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }

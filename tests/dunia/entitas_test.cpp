@@ -1,5 +1,7 @@
 // Entities, actions, health and damage numbers, effects, numbers and the
 // spell-animation switch, chat colours.
+#include <functional>
+
 #include "aset/qvchar.h"
 #include "dunia_uji.h"
 
@@ -185,6 +187,46 @@ TEST_F(Entitas, GoneEntityClearsTheSelectedTarget) {
     EXPECT_TRUE(ui.ada("tutup_sasaran"));
     EXPECT_TRUE(d.entities.empty());
     EXPECT_EQ(hilang, (std::vector<uint32_t>{61, 60}));
+}
+
+TEST_F(Entitas, HealthRecordsLeaveWithTheirEntities) {
+    objek(60, 1, 1);
+    objek(61, 2, 1);
+    c.mob_health.emit(60, 40, 12, false);
+    c.mob_health.emit(61, 70, 5, false);
+    c.entity_gone.emit(61);
+    ASSERT_EQ(d.nyawa().size(), 1u);
+    EXPECT_EQ(d.nyawa().count(60), 1u);
+}
+
+TEST_F(Entitas, AMapInfoForgetsTheTargetHealthAndNumbersOfTheOldMap) {
+    struct Kasus {
+        const char* nama;
+        std::function<void()> map_info;
+    } kasus[] = {
+        {"another map", [&] { map_info(2, 10, 10); }},
+        {"the same map, kept", [&] {
+             sel_penuh(0, 0, 10, 10);
+             map_info(1, 10, 10);
+         }},
+    };
+    for (const Kasus& k : kasus) {
+        map_info(1, 10, 10);
+        objek(60, 1, 1);
+        d.sasaran = 60;
+        c.mob_health.emit(60, 40, 12, false);
+        ASSERT_FALSE(d.nyawa().empty()) << k.nama;
+        ASSERT_FALSE(d.luka().empty()) << k.nama;
+        ui.baris.clear();
+        k.map_info();
+        EXPECT_EQ(d.sasaran, 0u) << k.nama;
+        EXPECT_TRUE(ui.ada("tutup_sasaran")) << k.nama;
+        EXPECT_TRUE(d.nyawa().empty()) << k.nama;
+        EXPECT_TRUE(d.luka().empty()) << k.nama;
+        // A creature of the new map with the old id is not selected.
+        objek(60, 2, 2);
+        EXPECT_EQ(d.sasaran, 0u) << k.nama;
+    }
 }
 
 TEST_F(Entitas, LooksOverwriteTheRecordAndANewRecordReplacesIt) {

@@ -53,6 +53,69 @@ TEST_F(Jalan, StepTimeFollowsTheSpeedCode) {
     for (const Kasus& k : kasus) EXPECT_NEAR(dunia::Dunia::detik_langkah(k.speed), k.detik, 1e-5) << k.speed;
 }
 
+TEST_F(Jalan, CadenceAndGlidingDoNotDependOnTheFrameRate) {
+    const double T = dunia::Dunia::detik_langkah(80);
+    for (int fps : {20, 30, 60, 144}) {
+        // A long row to walk right along, from (5, 20), facing right.
+        langkah(0.5);  // the last run's wait is over
+        map_info(2, 100, 40);
+        posisi(5, 20);
+        pemain(1, 5, 20, 1, "Aku", 80);
+        langkah(0.01);
+        keluar();
+        const float awal = d.visual.at(1).x;
+        const double dt = 1.0 / fps;
+        d.tombol.kanan = true;
+        std::vector<double> waktu;  // of each step, from the first frame's end
+        for (int n = 1; n <= 10 * fps; ++n) {
+            langkah(dt);
+            for (size_t i = keluar_op(OP_JALAN_KOTAK).size(); i > 0; --i) waktu.push_back(n * dt);
+        }
+        d.tombol.kanan = false;
+        // Step k comes in the first frame at or after k step times.
+        EXPECT_EQ(waktu.size(), 32u) << fps << " fps";
+        double awal_maks = 0, telat_maks = 0;
+        for (size_t k = 0; k < waktu.size(); ++k) {
+            const double telat = waktu[k] - waktu[0] - (double)k * T;
+            awal_maks = std::max(awal_maks, -telat);
+            telat_maks = std::max(telat_maks, telat);
+        }
+        EXPECT_LT(awal_maks, 1e-6) << fps << " fps";
+        EXPECT_LT(telat_maks, dt) << fps << " fps";
+        // The drawn position keeps up: at most half a tile behind the point
+        // that glides evenly from the first step on.
+        const double rata = 48.0 * (10.0 - waktu[0]) / T;
+        EXPECT_NEAR(d.visual.at(1).x - awal, rata, 24.0) << fps << " fps";
+    }
+}
+
+TEST_F(Jalan, AStallBanksAtMostOneStepAndStandingStillNone) {
+    const double T = dunia::Dunia::detik_langkah(80);
+    const double dt = 1.0 / 60;
+    struct Kasus {
+        const char* nama;
+        bool jalan_dulu;  // walking when the long frame comes
+        size_t langsung;  // steps in the long frame and the frame after it
+    } kasus[] = {{"a long frame while walking", true, 2}, {"standing still, then a key", false, 1}};
+    for (const Kasus& k : kasus) {
+        langkah(0.5);
+        map_info(2, 100, 40);
+        posisi(5, 20);
+        pemain(1, 5, 20, 2, "Aku", 80);
+        d.tombol.bawah = k.jalan_dulu;
+        for (int n = 0; n < 30; ++n) langkah(dt);
+        keluar();
+        langkah(2.0);
+        d.tombol.bawah = true;
+        langkah(dt);
+        EXPECT_EQ(keluar_op(OP_JALAN_KOTAK).size(), k.langsung) << k.nama;
+        // Then the ordinary cadence: nothing more within a step time.
+        for (double t = dt; t < T - dt; t += dt) langkah(dt);
+        EXPECT_TRUE(keluar_op(OP_JALAN_KOTAK).empty()) << k.nama;
+        d.tombol.bawah = false;
+    }
+}
+
 TEST_F(Jalan, AHeldKeyAgainstAnotherFacingTurnsThenSteps) {
     d.tombol.kanan = true;
     langkah(0.01);

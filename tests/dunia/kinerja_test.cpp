@@ -9,6 +9,7 @@
 #include "aset/qvkinerja.h"
 #include "dunia/dunia.h"
 #include "dunia/kinerja.h"
+#include "mesin/clock.h"
 #include "protokol/net.h"
 #include "protokol/qvproto.h"
 
@@ -79,4 +80,20 @@ TEST_F(LaporanKinerja, OneSlowFrameMakesThePeriodReport) {
     const std::string log2 = periode(1);
     EXPECT_NE(log2.find("frame terlama 40 ms, lambat(>25ms) 1,"), std::string::npos) << log2;
     EXPECT_NE(log2.find("[kinerja] rincian ms/frame: "), std::string::npos);
+}
+
+TEST_F(LaporanKinerja, TheWorldShareCountsTheTilePreparationAndTheWalkingInput) {
+    mesin::Clock::set_manual(true);
+    d.langkah_tile.connect([] { mesin::Clock::advance_usec(3000); });
+    // Auto-hunt's step stands for the walking input here: it runs at the
+    // end of the world's step, once the own tile is known.
+    d.me = {1, 1};
+    d.buru_aktif = true;
+    d.langkah_buru.connect([] { mesin::Clock::advance_usec(2000); });
+    for (int i = 0; i < 4; ++i) d.frame(DT);
+    mesin::Clock::set_manual(false);
+    int64_t world = -1;
+    for (const auto& [nama, usec] : aset::QvKinerja::ambil())
+        if (nama == "world") world = usec;
+    EXPECT_EQ(world, 4 * 5000);
 }
