@@ -5,6 +5,13 @@
 
 namespace aset {
 
+namespace {
+
+// A frame that gives a picture: not empty, and not too large to be built.
+bool frame_terpakai(const FrameEpf& f) { return !f.kosong() && (int64_t)f.width * f.height <= QvAssets::MAKS_PIKSEL; }
+
+}  // namespace
+
 const std::set<std::string, std::less<>> QvChar::BAGIAN_KULIT = {"body", "coat", "face", "emotion", "facedec",
                                                                  "shoes"};
 
@@ -136,29 +143,39 @@ Sprite QvChar::sprite(std::string_view bagian, int model, int arah, int langkah,
     return s;
 }
 
-Sprite QvChar::_buat(Bagian& b, int model, int arah, int langkah, int warna, int dasar, int kulit) {
-    if (model < 0 || model >= (int)b.model.size() || b.palet.empty()) return {};
+std::optional<QvChar::Letak> QvChar::_letak(const Bagian& b, int model, int arah, int langkah, int dasar) {
+    if (model < 0 || model >= (int)b.model.size() || b.palet.empty()) return std::nullopt;
     const Model& m = b.model[model];
     auto gerak = m.records.find(dasar + arah);
     if (gerak == m.records.end()) gerak = m.records.find(arah);
-    if (gerak == m.records.end() || gerak->second.empty()) return {};
+    if (gerak == m.records.end() || gerak->second.empty()) return std::nullopt;
     const auto& blok = gerak->second;
     const Blok& bl = blok[mod_positif(langkah, (int64_t)blok.size())];
-    Palet pal = QvWarna::palet(b.palet[m.palette % b.palet.size()], warna, kulit, true);
-
     int64_t frame = (int64_t)m.base + bl.frame;
-    const QvAssets::Epf* epf = nullptr;
     for (const auto& e : b.berkas) {
-        if (frame < e->count) {
-            epf = e.get();
-            break;
-        }
+        if (frame < e->count) return Letak{&m, &bl, e.get(), (int)frame};
         frame -= e->count;
     }
-    if (!epf) return {};
-    FrameEpf f = epf->frame_signed((int)frame);
+    return std::nullopt;
+}
+
+bool QvChar::ada_sprite(std::string_view bagian, int model, int arah, int langkah, int dasar) {
+    if (!_siap) return false;
+    std::optional<Letak> l = _letak(_bagian(bagian), model, arah, langkah, dasar);
+    return l && frame_terpakai(l->epf->frame_signed(l->frame));
+}
+
+Sprite QvChar::_buat(Bagian& b, int model, int arah, int langkah, int warna, int dasar, int kulit) {
+    std::optional<Letak> l = _letak(b, model, arah, langkah, dasar);
+    if (!l) return {};
+    const Model& m = *l->model;
+    const Blok& bl = *l->blok;
+    const QvAssets::Epf* epf = l->epf;
+    const int frame = l->frame;
+    FrameEpf f = epf->frame_signed(frame);
     if (f.kosong()) return {};
-    auto topeng = epf->topeng((int)frame, f.width, f.height);
+    Palet pal = QvWarna::palet(b.palet[m.palette % b.palet.size()], warna, kulit, true);
+    auto topeng = epf->topeng(frame, f.width, f.height);
     mesin::Image img = QvAssets::gambar_indeks(f.piksel, f.width, f.height, pal, std::span<const uint8_t>(topeng));
     if (img.empty()) return {};
     Sprite s;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -47,6 +48,9 @@ public:
 
     Sprite sprite(std::string_view bagian, int model, int arah, int langkah, int warna = 0, int dasar = 0,
                   int kulit = 0);
+    // Whether sprite() would give a picture for these arguments (colour and
+    // skin change no answer); reads the part's tables, builds no image.
+    bool ada_sprite(std::string_view bagian, int model, int arah, int langkah, int dasar = 0);
     int jumlah_frame_gerak(int gerak) const;
     std::vector<int> urutan_lapis(int gerak, int langkah) const;
     int jumlah_model(std::string_view bagian);
@@ -63,7 +67,16 @@ private:
     };
     using KunciSprite = std::tuple<std::string, int, int, int, int, int, int>;
 
+    // Where a sprite's frame lies: its model, block, file and frame in it.
+    struct Letak {
+        const Model* model;
+        const Blok* blok;
+        const QvAssets::Epf* epf;
+        int frame;
+    };
+
     Bagian& _bagian(std::string_view nama);
+    static std::optional<Letak> _letak(const Bagian& b, int model, int arah, int langkah, int dasar);
     Sprite _buat(Bagian& b, int model, int arah, int langkah, int warna, int dasar, int kulit);
 
     std::filesystem::path _folder;

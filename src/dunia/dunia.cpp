@@ -259,9 +259,10 @@ void Dunia::_catat_tampilan(const protokol::InfoEntitas& e) {
     const int arah = ((e.dir % 4) + 4) % 4;
     for (const Lapis& l : lapis) {
         if (l.nomor == protokol::TIDAK_DIPAKAI) continue;
+        // Asked of the reader: a line in the log builds no picture.
         bool ada = false;
         for (int dasar : {GERAK_JALAN, GERAK_JALAN_SENJATA, GERAK_DIAM_SENJATA})
-            if (!_sprite_bagian(l.bagian, l.nomor, arah, 0, l.warna, dasar, e.skin).kosong()) {
+            if (_ada_bagian(l.bagian, l.nomor, arah, dasar)) {
                 ada = true;
                 break;
             }

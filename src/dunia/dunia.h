@@ -297,6 +297,8 @@ private:
     void _segarkan_potret();
     aset::Sprite _sprite_bagian(const std::string& bagian, int model, int arah, int step, int warna, int dasar,
                                 int kulit);
+    // Whether a part has a sprite at step 0, without building one.
+    bool _ada_bagian(const std::string& bagian, int model, int arah, int dasar);
     void _hentikan_efek(uint32_t id, int nomor, Petak petak);
     // Sets the walk timer after a turn or a step that waits `detik`.
     void _tunggu_jalan(double detik);

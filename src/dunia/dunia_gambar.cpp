@@ -27,6 +27,10 @@ aset::Sprite Dunia::_sprite_bagian(const std::string& bagian, int model, int ara
     return SusunPemain::sprite_bagian(*_karakter, bagian, model, arah, step, warna, dasar, kulit);
 }
 
+bool Dunia::_ada_bagian(const std::string& bagian, int model, int arah, int dasar) {
+    return _karakter && SusunPemain::ada_bagian(*_karakter, bagian, model, arah, 0, dasar);
+}
+
 void Dunia::_segarkan_potret() {
     const Entitas* e = diri();
     if (!e || !_karakter) return;

@@ -59,23 +59,47 @@ std::span<const int> SusunPemain::urutan(int gerak, int step) {
     return URUT_CADANGAN;
 }
 
-aset::Sprite SusunPemain::sprite_bagian(aset::QvChar& karakter, std::string_view bagian, int model, int arah, int step,
-                                        int warna, int dasar, int kulit) {
+namespace {
+
+bool kosong(const aset::Sprite& s) { return s.kosong(); }
+bool kosong(bool ada) { return !ada; }
+
+// A part through the file-group rule: for the body and the weapon, file
+// m / LOOK_KELOMPOK of the group with model m mod LOOK_KELOMPOK first, then
+// every file of the group with the whole number; other parts directly.
+// `cari` (part file, model) gives what is found, the first that is not empty.
+template <typename Cari>
+auto lewat_kelompok(std::string_view bagian, int model, Cari cari) -> decltype(cari(bagian, model)) {
     const bool badan = bagian == "body";
-    if (!badan && bagian != "senjata") return karakter.sprite(bagian, model, arah, step, warna, dasar, kulit);
-    const auto kelompok = [&](const auto& berkas) -> aset::Sprite {
+    if (!badan && bagian != "senjata") return cari(bagian, model);
+    const auto kelompok = [&](const auto& berkas) -> decltype(cari(bagian, model)) {
         const size_t f = (size_t)(model / LOOK_KELOMPOK);
         if (model >= 0 && f < berkas.size()) {
-            aset::Sprite s = karakter.sprite(berkas[f], model % LOOK_KELOMPOK, arah, step, warna, dasar, kulit);
-            if (!s.kosong()) return s;
+            auto s = cari(berkas[f], model % LOOK_KELOMPOK);
+            if (!kosong(s)) return s;
         }
         for (const char* b : berkas) {
-            aset::Sprite s = karakter.sprite(b, model, arah, step, warna, dasar, kulit);
-            if (!s.kosong()) return s;
+            auto s = cari(b, model);
+            if (!kosong(s)) return s;
         }
         return {};
     };
     return badan ? kelompok(BERKAS_BADAN) : kelompok(BERKAS_SENJATA);
+}
+
+}  // namespace
+
+aset::Sprite SusunPemain::sprite_bagian(aset::QvChar& karakter, std::string_view bagian, int model, int arah, int step,
+                                        int warna, int dasar, int kulit) {
+    return lewat_kelompok(bagian, model, [&](std::string_view b, int m) {
+        return karakter.sprite(b, m, arah, step, warna, dasar, kulit);
+    });
+}
+
+bool SusunPemain::ada_bagian(aset::QvChar& karakter, std::string_view bagian, int model, int arah, int step,
+                             int dasar) {
+    return lewat_kelompok(bagian, model,
+                          [&](std::string_view b, int m) { return karakter.ada_sprite(b, m, arah, step, dasar); });
 }
 
 int SusunPemain::sepatu_tampak(const protokol::RupaPemain& rupa) {

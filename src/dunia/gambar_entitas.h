@@ -117,6 +117,8 @@ public:
     // groups, the other parts directly.
     static aset::Sprite sprite_bagian(aset::QvChar& karakter, std::string_view bagian, int model, int arah, int step,
                                       int warna, int dasar, int kulit);
+    // Whether sprite_bagian would give a picture; builds none.
+    static bool ada_bagian(aset::QvChar& karakter, std::string_view bagian, int model, int arah, int step, int dasar);
     // The shoe model that shows with this body (65535 for none).
     static int sepatu_tampak(const protokol::RupaPemain& rupa);
     static bool gerak_emosi(int gerak) { return gerak >= EMOSI_GERAK_AWAL && gerak <= EMOSI_GERAK_AKHIR; }

@@ -8,6 +8,7 @@
 
 #include "antarmuka_rekam.h"
 #include "aset/fixture.h"
+#include "aset/qvassets.h"
 #include "aset/qvchar.h"
 #include "aset/qvtunggangan.h"
 #include "aset/qvwarna.h"
@@ -487,6 +488,27 @@ TEST_F(GambarEntitas, TheBodyPictureIsTheStandingPlayerFacingDown) {
     EXPECT_TRUE(e.aksi);  // the entity itself is left alone
     EXPECT_EQ(e.dir, 3);
     EXPECT_TRUE(d._gambar_badan(2).kosong());
+}
+
+TEST_F(GambarEntitas, APlayerSeenForTheFirstTimeIsDescribedWithoutBuildingAPicture) {
+    d.set_aset(nullptr, nullptr, karakter.get(), nullptr);
+    protokol::InfoEntitas e;
+    e.kind = "player";
+    e.id = 90;
+    e.name = "Sri";
+    e.face = 1;
+    e.hair = 2;
+    e.armor = 0;
+    e.helm = 5;                // helmet has models 0 and 1 only
+    e.senjata = 2 * 10000 + 3;  // bow 3, through the weapon group
+    const int64_t dibuat = aset::QvAssets::gambar_dibuat.load();
+    testing::internal::CaptureStdout();
+    d.on_entity_seen(e);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("[tampilan] Sri: wajah=1/w0 rambut=2/w0 badan=0/w0 helm=5/w0? senjata=20003/w0 \n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(aset::QvAssets::gambar_dibuat.load(), dibuat);
 }
 
 TEST_F(GambarEntitas, ItemsAndCreaturesWithoutAReaderGiveNoSprite) {
