@@ -67,7 +67,7 @@ void Dunia::sambung_klien() {
     _putus.push_back(sambung(c.penampilan, [this](const protokol::Penampilan& r) { on_penampilan(r); }));
     _putus.push_back(sambung(c.mob_health, [this](uint32_t id, int p, int32_t l, bool k) { on_mob_health(id, p, l, k); }));
     _putus.push_back(sambung(c.aksi, [this](uint32_t id, int k, int l) { on_aksi(id, k, l); }));
-    _putus.push_back(sambung(c.efek, [this](uint32_t id, int n, int d) { _on_efek(id, n, d); }));
+    _putus.push_back(sambung(c.efek, [this](uint32_t id, int n, int d) { on_efek(id, n, d); }));
     _putus.push_back(sambung(c.efek_petak, [this](int n, int d, int x, int y) { on_efek_petak(n, d, x, y); }));
     _putus.push_back(sambung(c.chat, [this](int k, const std::string& t) { on_chat(k, t); }));
     _putus.push_back(sambung(c.ucapan, [this](int k, const std::string& t) { on_ucapan(k, t); }));
@@ -121,7 +121,7 @@ mesin::Vec2 Dunia::_puncak(uint32_t id, const Entitas& e) const {
     return {kaki.x, kaki.y + (e.atas != 0 ? e.atas : -(float)TILE)};
 }
 
-void Dunia::_gambar_ulang() { gambar_ulang.emit(); }
+void Dunia::minta_gambar_ulang() { gambar_ulang.emit(); }
 
 void Dunia::_status_peta() { _ui.set_status(strf("%s (%d,%d)", map_title.c_str(), me.x, me.y)); }
 
@@ -203,7 +203,7 @@ void Dunia::_paket_selesai(uint64_t tugas, int id, int64_t mulai_msec, aset::Sus
     log_line(strf("[peta] #%d diisi dari paket: %lld petak, %d potongan, %lld ms", id, (long long)cells.jumlah(),
                   (int)daftar.size(), (long long)(mesin::Clock::msec() - mulai_msec)));
     antre_tile.emit();
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_map_cells(int x0, int y0, int w, int h, const std::vector<int32_t>& nilai) {
@@ -225,7 +225,7 @@ void Dunia::on_map_cells(int x0, int y0, int w, int h, const std::vector<int32_t
         }
     }
     _cek_lengkap();
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::_cek_lengkap() {
@@ -284,7 +284,7 @@ void Dunia::on_entity_seen(const protokol::InfoEntitas& info) {
     static_cast<protokol::InfoEntitas&>(e) = info;
     if (it == entities.end()) entities.emplace(info.id, std::move(e));
     else it->second = std::move(e);
-    for (const protokol::EfekEntitas& f : info.efek) _on_efek(info.id, f.nomor, f.detik);
+    for (const protokol::EfekEntitas& f : info.efek) on_efek(info.id, f.nomor, f.detik);
     if (me_id >= 0 && info.id == (uint32_t)me_id) _speed = info.speed;
     if (me_id < 0 && pemain && Petak{info.x, info.y} == me) {
         me_id = info.id;
@@ -293,7 +293,7 @@ void Dunia::on_entity_seen(const protokol::InfoEntitas& info) {
         log_line(strf("[map] karakter saya: %s (id %u)", info.name.c_str(), info.id));
     }
     if (me_id >= 0 && info.id == (uint32_t)me_id) _segarkan_potret();
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_keadaan(uint32_t id, int state, int disguise, int speed) {
@@ -307,7 +307,7 @@ void Dunia::on_keadaan(uint32_t id, int state, int disguise, int speed) {
             if (me_id >= 0 && id == (uint32_t)me_id) _speed = speed;
         }
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_penampilan(const protokol::Penampilan& rupa) {
@@ -319,7 +319,7 @@ void Dunia::on_penampilan(const protokol::Penampilan& rupa) {
             _segarkan_potret();
         }
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_entity_gone(uint32_t id) {
@@ -332,7 +332,7 @@ void Dunia::on_entity_gone(uint32_t id) {
         sasaran = 0;
         _ui.tutup_sasaran();
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_entity_moved(uint32_t id, int x, int y, int dir) {
@@ -352,13 +352,13 @@ void Dunia::on_entity_moved(uint32_t id, int x, int y, int dir) {
         e.dir = dir;
         e.step = (e.step + 1) % 4;
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_entity_turned(uint32_t id, int dir) {
     auto it = entities.find(id);
     if (it != entities.end()) it->second.dir = dir;
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_aksi(uint32_t id, int kode, int lama) {
@@ -381,12 +381,12 @@ void Dunia::on_aksi(uint32_t id, int kode, int lama) {
             e.aksi_lama = lama <= 0 ? AKSI_LAMA : std::clamp(lama / 100.0, AKSI_LAMA, AKSI_LAMA_MAKS);
         }
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 // --- effects ----------------------------------------------------------------------
 
-void Dunia::_on_efek(uint32_t id, int nomor, int detik) {
+void Dunia::on_efek(uint32_t id, int nomor, int detik) {
     if (!_efek || !_efek->siap() || nomor <= 0) return;
     auto it = entities.find(id);
     const int frame = _efek->jumlah_frame(nomor);
@@ -419,7 +419,7 @@ void Dunia::_on_efek(uint32_t id, int nomor, int detik) {
         }
         if (me_id >= 0 && id == (uint32_t)me_id) _ui.pratinjau_efek(nomor, detik);
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_efek_petak(int nomor, int detik, int x, int y) {
@@ -435,7 +435,7 @@ void Dunia::on_efek_petak(int nomor, int detik, int x, int y) {
         a.lama = _efek->lama_tampil(nomor, detik);
         _efek_aktif.push_back(std::move(a));
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::_hentikan_efek(uint32_t id, int nomor, Petak petak) {
@@ -475,7 +475,7 @@ void Dunia::on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis) {
         _luka.push_back(std::move(l));
     }
     if (persen <= 0) _nyawa.erase(id);
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_stats(const protokol::Stats& s) {
@@ -491,12 +491,12 @@ void Dunia::on_stats(const protokol::Stats& s) {
     }
     if (s.setting) {
         _setting = *s.setting;
-        _samakan_sihir(false);
+        samakan_sihir(false);
     }
     _ui.set_stats(s);
 }
 
-void Dunia::_samakan_sihir(bool paksa) {
+void Dunia::samakan_sihir(bool paksa) {
     if (_setting < 0) return;
     const bool di_server = (_setting >> protokol::QvClient::BIT_SIHIR) & 1;
     if (di_server == _ui.animasi_sihir()) return;
@@ -507,7 +507,7 @@ void Dunia::_samakan_sihir(bool paksa) {
     _client.send_pengaturan(protokol::QvClient::PENGATURAN_SIHIR);
     std::weak_ptr<bool> hidup = _hidup;
     mesin::Timers::main().after(ULANG_SIHIR, [this, hidup] {
-        if (!hidup.expired()) _samakan_sihir(false);
+        if (!hidup.expired()) samakan_sihir(false);
     });
 }
 
@@ -563,7 +563,7 @@ void Dunia::kosongkan_sesi() {
     _potret_lapis.reset();
     _uji_tembus.reset();
     _walk_timer = 0;
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 // --- walking -------------------------------------------------------------------------
@@ -634,7 +634,7 @@ void Dunia::_walk(int dir) {
         my_dir = dir;
         if (diri_rec) diri_rec->dir = dir;
         _tunggu_jalan(TURN_COOLDOWN);
-        _gambar_ulang();
+        minta_gambar_ulang();
         return;
     }
     const Petak ke{me.x + DIR_DELTA[(size_t)dir][0], me.y + DIR_DELTA[(size_t)dir][1]};
@@ -647,7 +647,7 @@ void Dunia::_walk(int dir) {
     my_step = (my_step + 1) % 4;
     if (diri_rec) diri_rec->dir = dir;
     if (!_di_peta(ke)) {
-        _gambar_ulang();
+        minta_gambar_ulang();
         return;
     }
     std::optional<Sel> s = cells.di(ke.x, ke.y);
@@ -660,7 +660,7 @@ void Dunia::_walk(int dir) {
         }
     if ((dinding || terisi) && !_tembus) {
         _uji_tembus = UjiTembus{me, ke, dir, dinding, BATAS_UJI_TEMBUS};
-        _gambar_ulang();
+        minta_gambar_ulang();
         return;
     }
     if (dinding) _tembok_msec = mesin::Clock::msec();
@@ -693,7 +693,7 @@ void Dunia::_set_me(Petak p) {
     me = p;
     _ui.set_status(strf("%s  (%d,%d)", map_title.c_str(), p.x, p.y));
     if (!diri()) kamera = {(float)p.x * TILE + TILE / 2.0f, (float)p.y * TILE + TILE / 2.0f};
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_moved(int x, int y) {
@@ -708,7 +708,7 @@ void Dunia::on_moved(int x, int y) {
         d->x = x;
         d->y = y;
     }
-    _gambar_ulang();
+    minta_gambar_ulang();
 }
 
 void Dunia::on_self_walked(int dir, int fx, int fy) {
@@ -754,7 +754,7 @@ void Dunia::_gerak_visual(double dt) {
         if (v != visual.end())
             kamera = v->second + mesin::Vec2{0, -TILE / 2.0f} + geser_kamera * (float)TILE;
     }
-    if (bergerak) _gambar_ulang();
+    if (bergerak) minta_gambar_ulang();
 }
 
 void Dunia::_masukan_jalan(double dt) {
@@ -804,7 +804,7 @@ void Dunia::frame(double dt) {
     const int fase = (int)(mesin::Clock::msec() / FASE_MSEC);
     if (fase != _fase) {
         _fase = fase;
-        _gambar_ulang();
+        minta_gambar_ulang();
     }
     _gerak_visual(dt);
     bool ada_aksi = false;
@@ -813,12 +813,12 @@ void Dunia::frame(double dt) {
         if (t - e.aksi_mulai >= e.aksi_lama) e.aksi.reset();
         else ada_aksi = true;
     }
-    if (ada_aksi) _gambar_ulang();
+    if (ada_aksi) minta_gambar_ulang();
     std::erase_if(_efek_aktif, [t](const EfekAktif& a) { return t - a.mulai >= a.lama; });
-    if (!_efek_aktif.empty()) _gambar_ulang();
+    if (!_efek_aktif.empty()) minta_gambar_ulang();
     for (AngkaLuka& l : _luka) l.umur += dt;
     std::erase_if(_luka, [](const AngkaLuka& l) { return l.umur >= UMUR_LUKA; });
-    if (!_luka.empty()) _gambar_ulang();
+    if (!_luka.empty()) minta_gambar_ulang();
     // A running walk timer may pass 0 within the frame; the walking input
     // carries that overshoot into the next wait. A timer that had already
     // run out stays at 0: standing still banks nothing.

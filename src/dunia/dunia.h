@@ -240,8 +240,11 @@ public:
     mesin::Signal<> gambar_ulang;               // every world layer redraws
     mesin::Signal<int> peta_baru;               // a new map number: tile preparation and exploration start over
     mesin::Signal<> antre_tile;                 // the map's cells are complete: queue the tile preparation
-    mesin::Signal<double> langkah_kinerja;      // frame step 7: the frame-time report's bookkeeping (dt)
-    mesin::Signal<> langkah_tile;               // frame step 8: work off part of the tile queue
+    // Raised by frame() once per frame, after the animations and timers have
+    // moved on and before the walking input: the frame-time report counts the
+    // frame (dt), then the map drawing works off part of its tile queue.
+    mesin::Signal<double> langkah_kinerja;
+    mesin::Signal<> langkah_tile;
     mesin::Signal<uint32_t> entitas_hilang;     // an entity left the map (auto-hunt drops it as a target)
     mesin::Signal<uint32_t, int, int32_t, bool> kena;  // a creature was hit (auto-hunt's notes)
     mesin::Signal<> langkah_buru;               // auto-hunt's next step
@@ -256,7 +259,7 @@ public:
     void on_keadaan(uint32_t id, int state, int disguise, int speed);
     void on_penampilan(const protokol::Penampilan& rupa);
     void on_aksi(uint32_t id, int kode, int lama);
-    void _on_efek(uint32_t id, int nomor, int detik);
+    void on_efek(uint32_t id, int nomor, int detik);
     void on_efek_petak(int nomor, int detik, int x, int y);
     void on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis);
     void on_stats(const protokol::Stats& stats);
@@ -266,8 +269,11 @@ public:
     void on_self_walked(int dir, int fx, int fy);
 
     // --- operations -------------------------------------------------------------
-    void _gambar_ulang();
-    void _samakan_sihir(bool paksa);
+    // Every world layer redraws (raises gambar_ulang).
+    void minta_gambar_ulang();
+    // Turns the server's spell animations to the player's choice; unless
+    // forced, at most one toggle request per JEDA_SIHIR_MSEC.
+    void samakan_sihir(bool paksa);
     // One turn or one step; every input that walks the player comes here.
     void _walk(int dir);
     static double detik_langkah(int speed);
@@ -276,7 +282,7 @@ public:
     // The player's layers composed facing down, standing, with no action or
     // emote (riding drawn as standing); empty when the id is unknown or
     // nothing could be drawn.
-    GambarLapis _gambar_badan(uint32_t id);
+    GambarLapis gambar_badan(uint32_t id);
     // The level and option word are forgotten before a new login.
     void lupakan_level_dan_setting();
     // Empties the session's state (session end); the map number and size stay.

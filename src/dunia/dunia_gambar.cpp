@@ -63,7 +63,7 @@ void Dunia::_segarkan_potret() {
     _ui.set_potret(p);
 }
 
-GambarLapis Dunia::_gambar_badan(uint32_t id) {
+GambarLapis Dunia::gambar_badan(uint32_t id) {
     GambarLapis out;
     auto it = entities.find(id);
     if (it == entities.end() || !_karakter) return out;

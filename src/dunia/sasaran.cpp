@@ -36,7 +36,7 @@ bool Sasaran::masukan(const mesin::InputEvent& ev) {
             const float z = _dunia.zoom > 0 ? _dunia.zoom : 1.0f;
             _dunia.kamera -= (ev.pos - _drag_from) / z;
             _drag_from = ev.pos;
-            _dunia._gambar_ulang();
+            _dunia.minta_gambar_ulang();
             return true;
         }
         case mesin::InputType::Key:
@@ -72,10 +72,10 @@ void Sasaran::_ketuk(mesin::Vec2 layar) {
             _client.send_klik(kena->id);
         }
     }
-    _dunia._gambar_ulang();
+    _dunia.minta_gambar_ulang();
 }
 
-void Sasaran::_serang() {
+void Sasaran::serang() {
     const uint32_t t = _dunia.sasaran;
     const bool diri = _dunia.me_id >= 0 && t == (uint32_t)_dunia.me_id;
     auto it = _dunia.entities.find(t);
@@ -90,19 +90,15 @@ void Sasaran::_serang() {
                 _dunia.my_dir = arah;
                 auto d = _dunia.me_id >= 0 ? _dunia.entities.find((uint32_t)_dunia.me_id) : _dunia.entities.end();
                 if (d != _dunia.entities.end()) d->second.dir = arah;
-                _dunia._gambar_ulang();
+                _dunia.minta_gambar_ulang();
             }
         }
     }
     _client.send_attack();
 }
 
-void Sasaran::_cari_sasaran(std::string_view jenis) {
-    const bool karakter = jenis == "karakter";
-    if (!karakter && jenis != "monster") {
-        log_line(strf("[sasaran] jenis pencarian tidak dikenal: %.*s", (int)jenis.size(), jenis.data()));
-        return;
-    }
+void Sasaran::cari_sasaran(JenisSasaran jenis) {
+    const bool karakter = jenis == JenisSasaran::KARAKTER;
     const Petak me = _dunia.me;
     _calon.clear();
     // Before the server has placed the player nothing is near it.
@@ -136,10 +132,10 @@ void Sasaran::_cari_sasaran(std::string_view jenis) {
     } else {
         _ui.tutup_sasaran();
     }
-    _dunia._gambar_ulang();
+    _dunia.minta_gambar_ulang();
 }
 
-void Sasaran::_klik_terdekat() {
+void Sasaran::klik_terdekat() {
     const Entitas* dekat = nullptr;
     int jarak = JARAK_KLIK_MAKS;
     for (const auto& [id, e] : _dunia.entities) {
@@ -158,7 +154,7 @@ void Sasaran::_klik_terdekat() {
     _dunia.sasaran = dekat->id;
     _client.send_klik(dekat->id);
     log_line(strf("[uji] klik %s jarak %d petak", dekat->kind.empty() ? "?" : dekat->kind.c_str(), jarak));
-    _dunia._gambar_ulang();
+    _dunia.minta_gambar_ulang();
 }
 
 }  // namespace dunia

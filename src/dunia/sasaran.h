@@ -6,8 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,9 @@
 #include "mesin/input.h"
 
 namespace dunia {
+
+// What a target search looks for: creatures, or other players.
+enum class JenisSasaran { MONSTER, KARAKTER };
 
 class Sasaran {
 public:
@@ -33,11 +35,12 @@ public:
     // entity on that tile, or clears the target.
     void _ketuk(mesin::Vec2 layar);
     // Attack: turns to a target one step away first, then attacks.
-    void _serang();
-    // Target search, "monster" or "karakter".
-    void _cari_sasaran(std::string_view jenis);
+    void serang();
+    // Target search: the nearest of the kind, then the next one while the
+    // search is repeated within SIKLUS_JEDA.
+    void cari_sasaran(JenisSasaran jenis);
     // Selects and clicks the nearest entity (scripted start-up).
-    void _klik_terdekat();
+    void klik_terdekat();
 
     bool dragging() const { return _dragging; }
 
@@ -50,7 +53,7 @@ private:
     bool _dragging = false;
     mesin::Vec2 _drag_from;
 
-    std::string _siklus_jenis;
+    std::optional<JenisSasaran> _siklus_jenis;
     double _siklus_waktu = 0;
     std::vector<std::pair<int, uint32_t>> _calon;  // Manhattan distance, id (reused)
 };

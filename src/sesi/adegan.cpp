@@ -66,8 +66,9 @@ Adegan::~Adegan() {
 }
 
 void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
-    // 1. The back request closes the interface's topmost layer instead of quitting.
-    // 2. The screen stays on; the clear colour is black.
+    // On a phone the system back request would quit in the middle of a
+    // game: from now on it closes the interface's topmost layer. The screen
+    // stays on while the game runs.
     _app = app;
     if (app) {
         app->set_back_quits(false);
@@ -75,13 +76,14 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
         app->set_keep_screen_on(true);
         app->set_clear_color(mesin::colors::black);
     }
-    // The interface's switches from the settings file.
+    // The switches the world draws by, before anything is drawn.
     _ui.muat_pengaturan();
-    // 6. The client.
+    // The client and both wiring tables exist before anything can log in.
     _siapkan_klien();
-    // 8. The registration preview's sprites when the interface knows a data folder.
+    // The registration panel can show its preview before the first login.
     if (!_ui.folder_aset().empty()) _siapkan_sprite(_ui.folder_aset());
-    // 9. The command-line options: "--autowalk", then "--login".
+    // The command-line options last, when all they act through exists; the
+    // scripted walking direction is set before "--login" starts a session.
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--autowalk" && i + 1 < args.size()) {
             int d = -1;
@@ -94,7 +96,7 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--login" && i + 3 < args.size()) {
             const bool ada_server = i + 4 < args.size() && !diawali(args[i + 4], "--");
-            _mulai(args[i + 1], args[i + 2], args[i + 3], ada_server ? args[i + 4] : protokol::SERVER_BAWAAN);
+            _mulai(args[i + 1], args[i + 2], args[i + 3], ada_server ? args[i + 4] : _ui.server_bawaan());
             break;
         }
     }
@@ -144,7 +146,7 @@ void Adegan::_siapkan_klien() {
         sambung(c.entered_world, [this] { _on_masuk_dunia(); }),
         sambung(c.kelas, [&ui](const std::string& n) { ui.set_kelas(n); }),
         sambung(c.info_pemain, [this, &ui](const protokol::InfoPemain& info) {
-            ui.buka_info_pemain(info, _dunia._gambar_badan(info.id));
+            ui.buka_info_pemain(info, _dunia.gambar_badan(info.id));
         }),
         sambung(c.grup_daftar, [&ui](const std::vector<protokol::AnggotaGrup>& a) { ui.set_grup(a); }),
         sambung(c.grup_update, [&ui](uint32_t id, const std::string& t, int64_t hp, int64_t mp) {
@@ -251,10 +253,10 @@ void Adegan::_sambung_antarmuka() {
         sambung(u.kreasi, [&c](const std::vector<protokol::Bahan>& bahan) { c.send_kreasi(bahan); }),
         sambung(u.grup_undang, [&c](const std::string& nama) { c.send_grup_undang(nama); }),
         sambung(u.grup_terima_diubah, [&c] { c.send_grup_terima(); }),
-        sambung(u.animasi_sihir_diubah, [this] { _dunia._samakan_sihir(true); }),
-        sambung(u.bangunan_diubah, [this] { _dunia._gambar_ulang(); }),
-        sambung(u.cari_monster, [this] { _sasaran._cari_sasaran("monster"); }),
-        sambung(u.cari_karakter, [this] { _sasaran._cari_sasaran("karakter"); }),
+        sambung(u.animasi_sihir_diubah, [this] { _dunia.samakan_sihir(true); }),
+        sambung(u.bangunan_diubah, [this] { _dunia.minta_gambar_ulang(); }),
+        sambung(u.cari_monster, [this] { _sasaran.cari_sasaran(dunia::JenisSasaran::MONSTER); }),
+        sambung(u.cari_karakter, [this] { _sasaran.cari_sasaran(dunia::JenisSasaran::KARAKTER); }),
         sambung(u.pakai_barang, [this](int slot) { _pakai_barang(slot); }),
         sambung(u.buang_barang, [&c](int slot, bool semua) { c.send_buang_barang(slot, semua ? 1 : 0); }),
         sambung(u.drop_gold, [&c](int64_t jumlah) {
@@ -371,9 +373,9 @@ void Adegan::_tukar_batal() {
     _ui.tutup_tukar();
 }
 
-void Adegan::_serang() { _sasaran._serang(); }
+void Adegan::_serang() { _sasaran.serang(); }
 
-void Adegan::_klik_terdekat() { _sasaran._klik_terdekat(); }
+void Adegan::_klik_terdekat() { _sasaran.klik_terdekat(); }
 
 void Adegan::_nanti(double detik, std::function<void()> fn) {
     std::weak_ptr<bool> hidup = _hidup;
@@ -392,18 +394,19 @@ void Adegan::_on_masuk_dunia() {
 
 void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std::string& folder,
                     const std::string& server) {
-    // 1. Forget the class level and the server's option word.
+    // The class level and the option word were the last character's: the
+    // new one's first numbers ask for its status and compare its own word.
     _dunia.lupakan_level_dan_setting();
-    // 2. The new session.
     data_dir = folder;
     char_name = nama;
     _sandi = sandi;
     _di_dunia_sesi = false;
     _coba_masuk = 0;
+    // A retry or scripted action still waiting for the last session does nothing.
     ++_nomor_sesi;
 
-    // 3. The readers of this login, in order; the old ones go once nobody
-    // points at them any more.
+    // The readers of this login are handed out before the old ones go, so
+    // nothing keeps pointing at a freed reader.
     auto tile = std::make_unique<aset::QvAssets>(folder);
     std::unique_ptr<aset::QvPeta> paket;
     if (auto p = aset::QvPeta::muat(folder)) paket = std::make_unique<aset::QvPeta>(std::move(*p));
@@ -420,7 +423,6 @@ void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std
     _dunia.set_aset(tile.get(), paket.get(), karakter.get(), waktu_efek.get());
     _gambar_entitas.set_aset(karakter.get(), makhluk.get(), tunggangan.get(), ikon_barang.get());
     _gambar_dunia.set_aset(tile.get(), efek.get());
-    // 4. The interface's share of them.
     dunia::AsetAntarmuka a;
     a.ikon_barang = ikon_barang.get();
     a.sprite_makhluk = makhluk.get();
@@ -441,12 +443,12 @@ void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std
     _waktu_efek = std::move(waktu_efek);
     _efek = std::move(efek);
 
-    // 5. The sound player: made once, prepared on each login's folder.
+    // The sound player is made once and prepared on each login's folder.
     if (!_suara) _suara = std::make_unique<aset::QvSuara>();
     _suara->siapkan(folder);
     _ui.pakai_suara(_suara.get());
 
-    // 6. The login request.
+    // The server of this login replaces the address the client was set up with.
     _siapkan_klien();
     pakai_server(_client, server);
     _client.connect_to_server(nama, sandi);
@@ -484,22 +486,23 @@ void Adegan::_on_terputus() {
 void Adegan::_keluar_ke_login() { _akhiri_sesi("You have logged out."); }
 
 void Adegan::_akhiri_sesi(const std::string& pesan) {
-    // 1. Pending retries die with the session number.
+    // Pending retries and scripted actions die with the session number.
     _di_dunia_sesi = false;
     ++_nomor_sesi;
-    // 2. The connection and the sounds.
+    // Nothing of this session reaches the server or the speakers any more.
     _client.putuskan();
     if (_suara) _suara->hentikan();
-    // 3. Auto-hunt off.
+    // Auto-hunt would go on steering the player in the next session.
     _dunia.buru_aktif = false;
-    // 4. No trade.
+    // A trade partner is an entity of this session's map.
     _tukar_lawan = 0;
     _tukar_pemrakarsa = false;
-    // 5. The session's world state (and the scripted menu choice).
+    // The world forgets the session's map state; the scripted menu choice
+    // may be made again in the next session.
     _dunia.kosongkan_sesi();
     _sudah_pilih = false;
-    // 6. The interface back to the login panel.
-    _dunia._gambar_ulang();
+    // Back to the login panel, which shows why.
+    _dunia.minta_gambar_ulang();
     _ui.tutup_semua();
     _ui.bersihkan_sesi();
     _ui.set_status("");

@@ -141,7 +141,7 @@ void Adegan::_opsi_saat_masuk() {
         const int nomor = *_opsi.efek;
         _nanti(TUNGGU_EFEK, [this, nomor] {
             mesin::log_line(mesin::strf("[uji] mainkan efek %d", nomor));
-            if (_dunia.me_id >= 0) _dunia._on_efek((uint32_t)_dunia.me_id, nomor, DETIK_EFEK);
+            if (_dunia.me_id >= 0) _dunia.on_efek((uint32_t)_dunia.me_id, nomor, DETIK_EFEK);
         });
     }
 }

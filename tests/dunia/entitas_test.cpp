@@ -273,7 +273,7 @@ TEST_F(Entitas, NumbersAskForTheStatusAndSyncTheSpellAnimations) {
     EXPECT_EQ(p[0].data, b({0, 5, 0}));
     c.stats.emit(opsi);  // within 3000 ms
     EXPECT_TRUE(keluar_op(27).empty());
-    d._samakan_sihir(true);  // forced
+    d.samakan_sihir(true);  // forced
     EXPECT_EQ(keluar_op(27).size(), 1u);
     langkah(3.5);  // the check 3.5 s after a toggle
     EXPECT_EQ(keluar_op(27).size(), 1u);
@@ -329,6 +329,6 @@ TEST_F(Entitas, PlayerLooksAreLoggedOnceWithTheLayersThatHaveNoSprite) {
     pemain(82, 6, 6);
     ASSERT_EQ(d.me_id, 82);
     for (const std::string& b : ui.baris) EXPECT_EQ(b.rfind("set_potret", 0), std::string::npos);
-    EXPECT_TRUE(d._gambar_badan(82).kosong());
-    EXPECT_TRUE(d._gambar_badan(999).kosong());
+    EXPECT_TRUE(d.gambar_badan(82).kosong());
+    EXPECT_TRUE(d.gambar_badan(999).kosong());
 }

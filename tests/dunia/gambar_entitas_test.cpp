@@ -477,7 +477,7 @@ TEST_F(GambarEntitas, TheBodyPictureIsTheStandingPlayerFacingDown) {
     e.aksi_mulai = mesin::Clock::seconds();
     e.aksi_lama = 1;
     jalan(e, 0.5f);
-    const dunia::GambarLapis b = d._gambar_badan(1);
+    const dunia::GambarLapis b = d.gambar_badan(1);
     // Standing armed, down: body, face, weapon (bow 3), shield, shoes; no mount.
     ASSERT_EQ(b.lapis.size(), 5u);
     EXPECT_EQ(b.lapis[0].offset.x, kiri("body", 0));
@@ -487,7 +487,7 @@ TEST_F(GambarEntitas, TheBodyPictureIsTheStandingPlayerFacingDown) {
                                     kode("bow") + 20.0f - 21 + 2}));
     EXPECT_TRUE(e.aksi);  // the entity itself is left alone
     EXPECT_EQ(e.dir, 3);
-    EXPECT_TRUE(d._gambar_badan(2).kosong());
+    EXPECT_TRUE(d.gambar_badan(2).kosong());
 }
 
 TEST_F(GambarEntitas, APlayerSeenForTheFirstTimeIsDescribedWithoutBuildingAPicture) {

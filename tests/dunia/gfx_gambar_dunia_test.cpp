@@ -252,7 +252,7 @@ TEST_F(KotaGfx, HealthBarsAndDamageNumbersOverCreatures) {
     makhluk_di(2, 57, 39, data::R_LENDIR);
     makhluk_di(3, 64, 39, data::R_TIKUS);
     d.sasaran = 3;
-    d._on_efek(2, 3, 3);
+    d.on_efek(2, 3, 3);
     d.on_mob_health(1, 30, 1234, false);
     d.on_mob_health(2, 20, 87, true);
     d.on_mob_health(102, 80, -15, false);

@@ -183,7 +183,7 @@ TEST_F(Sasaran, AttackTurnsToATargetOneStepAwayInAnotherDirection) {
         d.entities.at(5).dir = 2;
         objek(20, k.x, k.y);
         d.sasaran = 20;
-        s._serang();
+        s.serang();
         std::vector<Perintah> p = keluar();
         if (k.hadap < 0) {
             ASSERT_EQ(p.size(), 1u) << k.x << "," << k.y;
@@ -201,7 +201,7 @@ TEST_F(Sasaran, AttackTurnsToATargetOneStepAwayInAnotherDirection) {
     for (uint32_t t : {0u, 5u, 77u}) {
         d.sasaran = t;
         EXPECT_EQ(ops(), std::vector<int>{}) << t;
-        s._serang();
+        s.serang();
         EXPECT_EQ(ops(), std::vector<int>{OP_SERANG}) << t;
     }
 }
@@ -218,25 +218,25 @@ TEST_F(Sasaran, TargetSearchCyclesThroughTheNearestMonsters) {
     objek(44, 20, 20);         // Chebyshev 10, Manhattan 20: in reach, last
     const uint32_t urut[] = {33, 32, 31, 34, 44, 33};
     for (uint32_t id : urut) {
-        s._cari_sasaran("monster");
+        s.cari_sasaran(dunia::JenisSasaran::MONSTER);
         EXPECT_EQ(d.sasaran, id);
         EXPECT_TRUE(ui.ada("tutup_sasaran"));
         mesin::Clock::advance(3.9);
     }
     EXPECT_TRUE(keluar().empty());  // no click
     mesin::Clock::advance(0.2);     // 4.1 s since the last search: the nearest again
-    s._cari_sasaran("monster");
+    s.cari_sasaran(dunia::JenisSasaran::MONSTER);
     EXPECT_EQ(d.sasaran, 33u);
-    s._cari_sasaran("monster");
+    s.cari_sasaran(dunia::JenisSasaran::MONSTER);
     EXPECT_EQ(d.sasaran, 32u);
     // Another kind in between starts over; a target not among the
     // candidates gives the first.
-    s._cari_sasaran("karakter");
+    s.cari_sasaran(dunia::JenisSasaran::KARAKTER);
     EXPECT_EQ(d.sasaran, 42u);
-    s._cari_sasaran("monster");
+    s.cari_sasaran(dunia::JenisSasaran::MONSTER);
     EXPECT_EQ(d.sasaran, 33u);
     d.sasaran = 42;
-    s._cari_sasaran("monster");
+    s.cari_sasaran(dunia::JenisSasaran::MONSTER);
     EXPECT_EQ(d.sasaran, 33u);
 }
 
@@ -244,11 +244,11 @@ TEST_F(Sasaran, CharacterSearchOpensTheTargetBarAndCounts) {
     pemain(50, 12, 10, 0, "Budi");
     pemain(51, 10, 11, 0, "Cici");
     objek(52, 9, 10);
-    s._cari_sasaran("karakter");
+    s.cari_sasaran(dunia::JenisSasaran::KARAKTER);
     EXPECT_EQ(d.sasaran, 51u);
     EXPECT_TRUE(ui.ada("buka_sasaran Cici 51"));
     EXPECT_TRUE(ui.ada("tampilkan_minitext Character 1/2: Cici"));
-    s._cari_sasaran("karakter");
+    s.cari_sasaran(dunia::JenisSasaran::KARAKTER);
     EXPECT_EQ(d.sasaran, 50u);
     EXPECT_TRUE(ui.ada("tampilkan_minitext Character 2/2: Budi"));
 }
@@ -258,8 +258,8 @@ TEST_F(Sasaran, NothingInReachShowsTheMinitextAndKeepsTheTarget) {
     objek(21, 10, 11, "npc");
     pemain(22, 10, 25, 0, "Jauh");
     d.sasaran = 21;
-    s._cari_sasaran("monster");
-    s._cari_sasaran("karakter");
+    s.cari_sasaran(dunia::JenisSasaran::MONSTER);
+    s.cari_sasaran(dunia::JenisSasaran::KARAKTER);
     EXPECT_EQ(ui.baris, (std::vector<std::string>{"tampilkan_minitext No monster nearby.",
                                                   "tampilkan_minitext No character nearby."}));
     EXPECT_EQ(d.sasaran, 21u);
@@ -267,11 +267,11 @@ TEST_F(Sasaran, NothingInReachShowsTheMinitextAndKeepsTheTarget) {
 
 TEST_F(Sasaran, TheNearestClickTakesTheFirstOfTheClosest) {
     testing::internal::CaptureStdout();
-    s._klik_terdekat();  // only the player itself
+    s.klik_terdekat();  // only the player itself
     objek(20, 12, 11, "npc");  // 3
     objek(21, 8, 9);           // 3, later in the table
     objek(22, 10, 70);         // 60
-    s._klik_terdekat();
+    s.klik_terdekat();
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("[uji] tidak ada makhluk di dekat sini\n"), std::string::npos) << log;
     EXPECT_NE(log.find("[uji] klik npc jarak 3 petak\n"), std::string::npos) << log;
@@ -283,6 +283,6 @@ TEST_F(Sasaran, TheNearestClickTakesTheFirstOfTheClosest) {
     d.entities.erase(21);
     d.entities.at(22).y = 109;
     testing::internal::CaptureStdout();
-    s._klik_terdekat();
+    s.klik_terdekat();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("[uji] tidak ada"), std::string::npos);
 }

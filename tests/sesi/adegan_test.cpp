@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "mesin/log.h"
+#include "mesin/settings.h"
 #include "sesi/adegan_uji.h"
 
 TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
@@ -35,6 +36,17 @@ TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
     std::string out = tangkap.ambil();
     EXPECT_NE(out.find("[net] entering map server 127.0.0.1:"), std::string::npos) << out;
     EXPECT_EQ(out.find(SANDI), std::string::npos) << out;
+}
+
+TEST_F(AdeganLoopback, LoginOptionWithoutAServerUsesTheConfiguredDefault) {
+#ifndef PELWYN_DEV
+    GTEST_SKIP() << "the default server comes from a development setting";
+#endif
+    mesin::settings().set("akun", "server", server);
+    a.mulai({"--login", "Rahmat", SANDI, folder}, nullptr);
+    mesin::settings().erase("akun", "server");
+    EXPECT_EQ(a.client().port, login.listener.port());
+    EXPECT_EQ(sapa().data, creds("Rahmat", SANDI));
 }
 
 TEST_F(AdeganLoopback, MissingLoginArgumentsAreIgnored) {
