@@ -379,8 +379,9 @@ void Adegan::_klik_terdekat() { _sasaran.klik_terdekat(); }
 
 void Adegan::_nanti(double detik, std::function<void()> fn) {
     std::weak_ptr<bool> hidup = _hidup;
-    mesin::Timers::main().after(detik, [hidup, fn = std::move(fn)] {
-        if (!hidup.expired()) fn();
+    const int nomor = _nomor_sesi;
+    mesin::Timers::main().after(detik, [this, hidup, nomor, fn = std::move(fn)] {
+        if (!hidup.expired() && _nomor_sesi == nomor) fn();
     });
 }
 

@@ -128,7 +128,9 @@ private:
     void _baca_opsi_uji(const std::vector<std::string>& args);
     void _opsi_saat_masuk();
     void _opsi_dialog(const protokol::InfoDialog& d);
-    // A delayed step of the scripted options; it dies with the scene.
+    // A delayed step (scripted options, equipment refresh). It belongs to
+    // the session it was started in: after a logout, a lost connection or a
+    // new login, and with the scene, it does nothing.
     void _nanti(double detik, std::function<void()> fn);
     void _siapkan_sprite(const std::string& folder);
     void _on_masuk_dunia();

@@ -212,6 +212,23 @@ TEST_F(Aksi, SayActsAtEveryEntryAndTheOthersOnlyAtTheFirst) {
     EXPECT_NE(out.find("[uji] kirim serangan\n"), std::string::npos) << out;
 }
 
+TEST_F(Aksi, DelayedActionsOfAnEndedSessionDoNothing) {
+    TangkapStdout tangkap;
+    masuk_dunia({"--say", "halo", "--tas", "--buang", "2", "--efek", "77"});
+    if (HasFatalFailure()) return;
+    diam();
+    a.ui().lepas_semua.emit();  // and the equipment refresh 0.35 s later
+    a.ui().keluar_permainan.emit();
+    ASSERT_FALSE(a.di_dunia());
+    for (int i = 0; i < 8; ++i) maju(1.0);
+    const std::string out = tangkap.ambil();
+    EXPECT_EQ(a.client().outbox_size(), 0u);
+    EXPECT_TRUE(a.ui().panel.empty());
+    for (const char* baris : {"[uji] kirim chat", "[uji] kirim serangan", "[uji] buka panel tas", "[uji] buang isi",
+                              "[uji] pungut", "[uji] mainkan efek"})
+        EXPECT_EQ(out.find(baris), std::string::npos) << baris;
+}
+
 TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
     ui::AntarmukaUi u;
     u.folder = "/data/pelwyn";
