@@ -1,9 +1,14 @@
 // Building the data of a command: big-endian integers, bytes and texts with
 // a one-byte length.
+//
+// A value that does not fit its one- or two-byte field is written cut to
+// the field, and the first such value is remembered: the client sends no
+// command that holds one (a trade amount of 300 would arrive as 44).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -12,13 +17,24 @@
 namespace protokol {
 
 struct DataPerintah {
-    Bytes b;
+    // The first value that did not fit, and its field's width in bytes.
+    struct TakMuat {
+        int64_t nilai = 0;
+        int lebar = 0;
+    };
 
-    DataPerintah& u8(uint32_t v) {
+    Bytes b;
+    std::optional<TakMuat> tak_muat;
+
+    bool muat() const { return !tak_muat; }
+
+    DataPerintah& u8(int64_t v) {
+        _cek(v, 1);
         b.push_back((uint8_t)(v & 0xFF));
         return *this;
     }
-    DataPerintah& u16(uint32_t v) {
+    DataPerintah& u16(int64_t v) {
+        _cek(v, 2);
         b.push_back((uint8_t)((v >> 8) & 0xFF));
         b.push_back((uint8_t)(v & 0xFF));
         return *this;
@@ -46,6 +62,12 @@ struct DataPerintah {
     // A text's UTF-8 bytes, cut to `maks`.
     DataPerintah& utf8(std::string_view s, size_t maks = 255) {
         return teks8(std::span<const uint8_t>((const uint8_t*)s.data(), s.size()), maks);
+    }
+
+private:
+    void _cek(int64_t v, int lebar) {
+        const int64_t maks = lebar == 1 ? 0xFF : 0xFFFF;
+        if ((v < 0 || v > maks) && !tak_muat) tak_muat = TakMuat{v, lebar};
     }
 };
 

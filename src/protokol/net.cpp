@@ -30,11 +30,33 @@ void QvClient::connect_to_server(std::string_view name, std::string_view pw) {
     _mulai(name, pw);
 }
 
-void QvClient::daftar(std::string_view name, std::string_view pw, const Tampilan& tampilan) {
+namespace {
+
+// The look of a registration as it goes out, absent values as 0.
+DataPerintah data_tampilan(const Tampilan& t) {
+    DataPerintah d;
+    d.u8(0).u8(QvClient::model_ke_wajah(t.wajah.value_or(0))).u8(t.rambut.value_or(0));
+    d.u8(t.warna_wajah.value_or(0)).u8(t.warna_rambut.value_or(0)).u8(t.sex.value_or(0)).u8(0);
+    d.u8(t.totem.value_or(0)).u8(0);
+    return d;
+}
+
+}  // namespace
+
+bool QvClient::daftar(std::string_view name, std::string_view pw, const Tampilan& tampilan) {
+    // Refused before anything is sent: the look goes out only after the
+    // server has taken the name.
+    const DataPerintah rupa = data_tampilan(tampilan);
+    if (!rupa.muat()) {
+        mesin::log_line(mesin::strf("[net] pendaftaran tidak dikirim: nilai tampilan %lld tidak muat dalam 1 byte",
+                                    (long long)rupa.tak_muat->nilai));
+        return false;
+    }
     _mode = "daftar";
     _langkah_daftar = "nama";
     _tampilan = tampilan;
     _mulai(name, pw);
+    return true;
 }
 
 void QvClient::ganti_sandi(std::string_view name, std::string_view old_pw, std::string_view new_pw) {
@@ -230,17 +252,7 @@ void QvClient::_langkah_registrasi(uint32_t code, const std::string& pesan) {
     }
     if (_langkah_daftar == "nama") {
         _langkah_daftar = "tampilan";
-        const Tampilan& t = _tampilan;
-        const uint8_t data[9] = {0,
-                                 (uint8_t)model_ke_wajah(t.wajah.value_or(0)),
-                                 (uint8_t)t.rambut.value_or(0),
-                                 (uint8_t)t.warna_wajah.value_or(0),
-                                 (uint8_t)t.warna_rambut.value_or(0),
-                                 (uint8_t)t.sex.value_or(0),
-                                 0,
-                                 (uint8_t)t.totem.value_or(0),
-                                 0};
-        _kirim_statis(4, data);
+        _kirim_statis(4, data_tampilan(_tampilan).b);
     } else if (_langkah_daftar == "tampilan") {
         _langkah_daftar.clear();
         _mode = "login";

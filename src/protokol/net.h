@@ -47,6 +47,8 @@
 
 namespace protokol {
 
+struct DataPerintah;
+
 enum class Phase { IDLE, LOGIN, MAP };
 
 // The look chosen for a new character; absent values go out as 0.
@@ -137,7 +139,9 @@ public:
 
     // --- session -----------------------------------------------------------
     void connect_to_server(std::string_view name, std::string_view password);
-    void daftar(std::string_view name, std::string_view password, const Tampilan& tampilan = {});
+    // Registration; false (nothing opened or sent) when a look value does
+    // not fit its byte.
+    bool daftar(std::string_view name, std::string_view password, const Tampilan& tampilan = {});
     void ganti_sandi(std::string_view name, std::string_view old_password, std::string_view new_password);
     void putuskan();
     // The per-frame step: connection, outbox, validation requests, reading,
@@ -156,59 +160,60 @@ public:
     static StatusPenuh parse_status_penuh(std::span<const uint8_t> frame);
 
     // --- commands ----------------------------------------------------------
-    // Operations that can refuse (over a limit) return false and send nothing.
+    // Operations that can refuse (a text over its limit, a number that does
+    // not fit its field) return false and send nothing.
     void send_hadap(int arah);
-    void send_walk(int dir, int x, int y, int speed = 80, std::span<const int> kotak = {});
-    void send_say(std::string_view text, int kind = 0);
+    bool send_walk(int dir, int x, int y, int speed = 80, std::span<const int> kotak = {});
+    bool send_say(std::string_view text, int kind = 0);
     bool send_bisik(std::string_view tujuan, std::string_view teks);
     void send_attack();
     void send_klik(uint32_t id);
-    void send_pakai_barang(int slot);
-    void send_makan(int slot);
-    void send_pegang(int slot);
-    void send_lempar(int slot);
-    void send_buang_barang(int slot, int semua = 0);
-    void send_beri_barang(int slot, bool semua);
+    bool send_pakai_barang(int slot);
+    bool send_makan(int slot);
+    bool send_pegang(int slot);
+    bool send_lempar(int slot);
+    bool send_buang_barang(int slot, int semua = 0);
+    bool send_beri_barang(int slot, bool semua);
     void send_beri_gold(uint32_t jumlah);
     void send_drop_gold(uint32_t jumlah);
-    void send_pindah_barang(int dari, int ke);
-    void send_pindah_sihir(int dari, int ke);
-    void send_pungut_jenis(int jenis);
+    bool send_pindah_barang(int dari, int ke);
+    bool send_pindah_sihir(int dari, int ke);
+    bool send_pungut_jenis(int jenis);
     void send_pungut(bool sekitar = true);
     void send_tunggang();
-    void send_pengaturan(int jenis);
+    bool send_pengaturan(int jenis);
     void send_grup_terima();
-    void send_emosi(int nomor);
+    bool send_emosi(int nomor);
     void send_profil_kosong();
     void send_daftar_pemain();
     void send_minta_status();
     void send_grup_minta();
     void send_grup_undang(std::string_view nama);
-    void send_lepas(int bagian);
-    void send_sihir(int slot, uint32_t sasaran = 0, std::string_view jawaban = {});
+    bool send_lepas(int bagian);
+    bool send_sihir(int slot, uint32_t sasaran = 0, std::string_view jawaban = {});
     void send_buka();
     void send_segarkan();
     void send_abaikan(std::string_view nama, bool tambah);
     void send_teman(std::span<const std::string> daftar);
     void send_tukar_mulai(uint32_t id);
-    void send_tukar_barang(uint32_t id, int slot);
-    void send_tukar_jumlah(uint32_t id, int slot, int jumlah);
+    bool send_tukar_barang(uint32_t id, int slot);
+    bool send_tukar_jumlah(uint32_t id, int slot, int jumlah);
     void send_tukar_emas(uint32_t id, uint32_t jumlah);
     void send_tukar_batal(uint32_t id);
     void send_tukar_setuju(uint32_t id);
-    void send_dialog(uint32_t npc, int pilihan);
-    void send_dialog_menu(uint32_t npc, int pilihan, int menu);
-    void send_menu(uint32_t npc, int pilihan);
+    bool send_dialog(uint32_t npc, int pilihan);
+    bool send_dialog_menu(uint32_t npc, int pilihan, int menu);
+    bool send_menu(uint32_t npc, int pilihan);
     void send_batal_menu(uint32_t npc);
     void send_beli(uint32_t npc, std::string_view nama);
-    void send_jual(uint32_t npc, int slot);
+    bool send_jual(uint32_t npc, int slot);
     void send_masukan(uint32_t npc, std::string_view teks, std::string_view label = {});
     void send_papan_daftar();
-    void send_papan_isi(int papan);
-    void send_papan_baca(int papan, int kiriman);
+    bool send_papan_isi(int papan);
+    bool send_papan_baca(int papan, int kiriman);
     bool send_papan_tulis(int papan, std::string_view judul, std::string_view isi);
-    void send_papan_hapus(int papan, int kiriman);
-    void send_kreasi(std::span<const Bahan> bahan);
+    bool send_papan_hapus(int papan, int kiriman);
+    bool send_kreasi(std::span<const Bahan> bahan);
 
     // --- events ------------------------------------------------------------
     mesin::Signal<const std::string&> log_line;   // progress and failure lines (without the "[net] " tag)
@@ -295,6 +300,9 @@ private:
     void _buka(const std::string& alamat, int port);
     void _send(Bytes frame);
     void _kirim(int cmd, std::span<const uint8_t> data);
+    // Sends a command whose every value fits its field; otherwise logs the
+    // first one that does not, sends nothing and returns false.
+    bool _kirim(int cmd, const DataPerintah& data);
     void _kirim_statis(int cmd, std::span<const uint8_t> data);
     Bytes _credentials() const;
 

@@ -48,6 +48,7 @@ void pakai_server(protokol::QvClient& c, const std::string& server) {
 }
 
 const mesin::Color WARNA_TUKAR{0.7f, 1.0f, 0.8f};
+const mesin::Color WARNA_PERINGATAN{1.0f, 0.8f, 0.4f};
 
 }  // namespace
 
@@ -226,8 +227,8 @@ void Adegan::_sambung_antarmuka() {
     std::function<void()> tabel[] = {
         sambung(u.login_requested, [this](const std::string& n, const std::string& p, const std::string& d,
                                           const std::string& s) { _mulai(n, p, d, s); }),
-        sambung(u.daftar_requested, [&c](const std::string& n, const std::string& p, const protokol::Tampilan& t) {
-            c.daftar(n, p, t);
+        sambung(u.daftar_requested, [&c, &u](const std::string& n, const std::string& p, const protokol::Tampilan& t) {
+            if (!c.daftar(n, p, t)) u.pesan_akun(PESAN_TAMPILAN);
         }),
         sambung(u.ganti_sandi_requested, [&c](const std::string& n, const std::string& lama, const std::string& baru) {
             c.ganti_sandi(n, lama, baru);
@@ -250,7 +251,9 @@ void Adegan::_sambung_antarmuka() {
             c.send_papan_tulis(papan, judul, isi);
         }),
         sambung(u.papan_hapus, [&c](int papan, int kiriman) { c.send_papan_hapus(papan, kiriman); }),
-        sambung(u.kreasi, [&c](const std::vector<protokol::Bahan>& bahan) { c.send_kreasi(bahan); }),
+        sambung(u.kreasi, [&c, &u](const std::vector<protokol::Bahan>& bahan) {
+            if (!c.send_kreasi(bahan)) u.tambah_chat(PESAN_KREASI, WARNA_PERINGATAN);
+        }),
         sambung(u.grup_undang, [&c](const std::string& nama) { c.send_grup_undang(nama); }),
         sambung(u.grup_terima_diubah, [&c] { c.send_grup_terima(); }),
         sambung(u.animasi_sihir_diubah, [this] { _dunia.samakan_sihir(true); }),
@@ -290,11 +293,12 @@ void Adegan::_sambung_antarmuka() {
             _tukar_pemrakarsa = true;
             c.send_tukar_mulai(id);
         }),
-        sambung(u.tukar_tambah, [this, &c](int slot) {
-            if (_tukar_lawan) c.send_tukar_barang(_tukar_lawan, slot);
+        sambung(u.tukar_tambah, [this, &c, &u](int slot) {
+            if (_tukar_lawan && !c.send_tukar_barang(_tukar_lawan, slot)) u.pesan_tukar(PESAN_BARANG_TUKAR);
         }),
-        sambung(u.tukar_jumlah, [this, &c](int slot, int jumlah) {
-            if (_tukar_lawan && jumlah > 0) c.send_tukar_jumlah(_tukar_lawan, slot, jumlah);
+        sambung(u.tukar_jumlah, [this, &c, &u](int slot, int jumlah) {
+            if (!_tukar_lawan || jumlah <= 0 || c.send_tukar_jumlah(_tukar_lawan, slot, jumlah)) return;
+            u.pesan_tukar(jumlah > JUMLAH_TUKAR_MAKS ? PESAN_JUMLAH_TUKAR : PESAN_BARANG_TUKAR);
         }),
         sambung(u.tukar_emas_diatur, [this, &c](int64_t jumlah) {
             if (_tukar_lawan && jumlah >= 0 && jumlah <= UINT32_MAX) c.send_tukar_emas(_tukar_lawan, (uint32_t)jumlah);
@@ -329,7 +333,7 @@ void Adegan::_pakai_barang(int slot) {
 
 void Adegan::_rapal(int slot, int jenis, const std::string& jawaban) {
     if (jenis == 2 && _dunia.sasaran == 0) {
-        _ui.tambah_chat(PESAN_PILIH_SASARAN, mesin::Color(1.0f, 0.8f, 0.4f));
+        _ui.tambah_chat(PESAN_PILIH_SASARAN, WARNA_PERINGATAN);
         return;
     }
     _client.send_sihir(slot, jenis == 2 ? _dunia.sasaran : 0, jawaban);

@@ -51,6 +51,13 @@ inline constexpr std::array<int, 14> KODE_LEPAS{1, 2, 3, 4, 7, 8, 20, 21, 22, 23
 // The wait before the full status is asked for after an equipment change.
 inline constexpr double JEDA_SEGARKAN_PERLENGKAPAN = 0.35;  // seconds
 inline constexpr const char* PESAN_PILIH_SASARAN = "Select a target first by tapping a creature.";
+// What the player reads when a command is refused because a number does not
+// fit its one-byte field (the log names the value).
+inline constexpr int JUMLAH_TUKAR_MAKS = 255;
+inline constexpr const char* PESAN_JUMLAH_TUKAR = "Amount too large: at most 255 at a time.";
+inline constexpr const char* PESAN_BARANG_TUKAR = "That item cannot be offered.";
+inline constexpr const char* PESAN_KREASI = "Too many items for crafting: at most 255 of each.";
+inline constexpr const char* PESAN_TAMPILAN = "That look cannot be registered.";
 inline constexpr double JEDA_COBA_MASUK = 3.0;  // seconds
 
 // Log lines shown on the status line by a shorter text, matched as

@@ -828,6 +828,98 @@ TEST_F(NetTest, CommandLayouts) {
     EXPECT_TRUE(c.paksa_muat_peta);
 }
 
+TEST_F(NetTest, NumbersThatDoNotFitTheirFieldAreNotSent) {
+    ke_peta();
+    const uint32_t ID = 7;
+    const auto bahan = [](int slot, int jumlah, size_t n = 1) {
+        return std::vector<protokol::Bahan>(n, protokol::Bahan{slot, true, jumlah});
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> send;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"trade amount 255", [&] { return c.send_tukar_jumlah(ID, 3, 255); }, true},
+        {"trade amount 256", [&] { return c.send_tukar_jumlah(ID, 3, 256); }, false},
+        {"trade amount 300", [&] { return c.send_tukar_jumlah(ID, 3, 300); }, false},
+        {"trade amount -1", [&] { return c.send_tukar_jumlah(ID, 3, -1); }, false},
+        {"trade amount, slot 254", [&] { return c.send_tukar_jumlah(ID, 254, 1); }, true},
+        {"trade amount, slot 255", [&] { return c.send_tukar_jumlah(ID, 255, 1); }, false},
+        {"trade item, slot 255", [&] { return c.send_tukar_barang(ID, 255); }, false},
+        {"trade item, slot -2", [&] { return c.send_tukar_barang(ID, -2); }, false},
+        {"crafting amount 255", [&] { return c.send_kreasi(bahan(4, 255)); }, true},
+        {"crafting amount 300", [&] { return c.send_kreasi(bahan(4, 300)); }, false},
+        {"crafting slot 255", [&] { return c.send_kreasi(bahan(255, 1)); }, false},
+        {"255 ingredients", [&] { return c.send_kreasi(bahan(1, 1, 255)); }, true},
+        {"256 ingredients", [&] { return c.send_kreasi(bahan(1, 1, 256)); }, false},
+        {"use slot 256", [&] { return c.send_pakai_barang(256); }, false},
+        {"drop slot -1", [&] { return c.send_buang_barang(-1, 0); }, false},
+        {"sell slot 300", [&] { return c.send_jual(ID, 300); }, false},
+        {"emote 300", [&] { return c.send_emosi(300); }, false},
+        {"dialog choice 256", [&] { return c.send_dialog(ID, 256); }, false},
+        {"menu row 65535", [&] { return c.send_menu(ID, 65535); }, true},
+        {"menu row 65536", [&] { return c.send_menu(ID, 65536); }, false},
+        {"board 70000", [&] { return c.send_papan_isi(70000); }, false},
+    };
+    for (const Case& k : cases) {
+        testing::internal::CaptureStdout();
+        const bool sent = k.send();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(sent, k.sent) << k.name;
+        EXPECT_EQ(keluar().size(), k.sent ? 1u : 0u) << k.name;
+        EXPECT_EQ(out.find("tidak muat") != std::string::npos, !k.sent) << k.name << ": " << out;
+    }
+    // A refused command takes no sequence number.
+    c.send_tukar_jumlah(ID, 3, 300);
+    c.send_attack();
+    c.send_attack();
+    auto v = keluar();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ((v[1].seq - v[0].seq + 256) % 256, 1);
+    testing::internal::CaptureStdout();
+    c.send_tukar_jumlah(ID, 3, 300);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[net] perintah 74 tidak dikirim: nilai 300 tidak muat dalam 1 byte\n");
+}
+
+TEST_F(NetTest, ARegistrationLookThatDoesNotFitSendsNothing) {
+    struct Case {
+        const char* name;
+        protokol::Tampilan look;
+        bool ok;
+    };
+    const auto look = [](std::optional<int> wajah, std::optional<int> rambut, std::optional<int> sex) {
+        protokol::Tampilan t;
+        t.wajah = wajah;
+        t.rambut = rambut;
+        t.sex = sex;
+        return t;
+    };
+    const Case cases[] = {
+        {"face 55 (255 on the wire)", look(55, 255, 1), true},
+        {"face 56 (256 on the wire)", look(56, 0, 0), false},
+        {"hair 256", look(0, 256, 0), false},
+        {"sex -1", look(0, 0, -1), false},
+    };
+    for (const Case& k : cases) {
+        const size_t n = streams.size();
+        testing::internal::CaptureStdout();
+        const bool ok = c.daftar("Baru", "pw", k.look);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ok, k.ok) << k.name;
+        EXPECT_EQ(streams.size(), n + (k.ok ? 1 : 0)) << k.name;  // refused: no connection at all
+        EXPECT_EQ(out.find("[net] pendaftaran tidak dikirim") != std::string::npos, !k.ok) << k.name << ": " << out;
+        if (!k.ok) continue;
+        sambung();
+        sapa();
+        keluar();
+        hasil(0, "");
+        auto r = keluar();
+        ASSERT_EQ(r.size(), 1u) << k.name;
+        EXPECT_EQ(r[0].data, bytes_of({0, 255, 255, 0, 0, 1, 0, 0, 0})) << k.name;
+    }
+}
+
 TEST_F(NetTest, StaticKeyedCommandsUseTheStaticKeyInTheMapPhase) {
     ke_peta();
     c.send_klik(5);

@@ -152,6 +152,45 @@ TEST_F(Aksi, TradeCommandsNeedAPartner) {
     EXPECT_EQ(u.tukar_ditutup, 1);
 }
 
+TEST_F(Aksi, ANumberTooLargeForItsFieldIsRefusedWithAMessage) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam();
+    ui::AntarmukaUi& u = a.ui();
+    u.tukar_diminta.emit(88);
+    diam();
+    peta.take();
+    protokol::Tampilan wajah_56;
+    wajah_56.wajah = 56;
+    struct Case {
+        const char* nama;
+        std::function<void()> raise;
+        int op;
+        const std::vector<std::string>* pesan;  // where the player reads it
+        const char* teks;
+    };
+    const Case cases[] = {
+        {"trade amount 300", [&] { u.tukar_jumlah.emit(3, 300); }, 74, &u.pesan_tukar_, sesi::PESAN_JUMLAH_TUKAR},
+        {"trade item in slot 255", [&] { u.tukar_tambah.emit(255); }, 74, &u.pesan_tukar_, sesi::PESAN_BARANG_TUKAR},
+        {"crafting 300 of a stack", [&] { u.kreasi.emit({protokol::Bahan{4, true, 300}}); }, 107, nullptr,
+         sesi::PESAN_KREASI},
+        {"registration with face 56", [&] { u.daftar_requested.emit("Baru", "pw", wajah_56); }, 4, &u.pesan_akun_,
+         sesi::PESAN_TAMPILAN},
+    };
+    for (const Case& k : cases) {
+        testing::internal::CaptureStdout();
+        const std::vector<Bytes> got = kirim(k.op, 0, k.raise);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(got.empty()) << k.nama;
+        const std::string terakhir =
+            k.pesan ? (k.pesan->empty() ? "" : k.pesan->back()) : (u.chat.empty() ? "" : u.chat.back().first);
+        EXPECT_EQ(terakhir, k.teks) << k.nama;
+        EXPECT_NE(out.find("tidak dikirim"), std::string::npos) << k.nama << ": " << out;
+    }
+    EXPECT_TRUE(a.client().phase() == protokol::Phase::MAP);  // the refused registration left the session alone
+    EXPECT_EQ(kirim(74, 1, [&] { u.tukar_jumlah.emit(3, 255); }), (std::vector<Bytes>{gabung({{2}, u32(88), {4, 255}})}));
+}
+
 TEST_F(Aksi, ScriptedOptionsActAfterTheirDelays) {
     TangkapStdout tangkap;
     masuk_dunia({"--buang", "5", "--efek", "77", "--pilih", "2"});
