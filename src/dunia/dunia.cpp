@@ -153,9 +153,9 @@ void Dunia::on_map_info(int id, const std::string& title, int w, int h) {
 }
 
 void Dunia::_lupakan_entitas() {
-    // The server numbers entities per map: a creature of the next map may
-    // carry an old id, and must not inherit the old one's selection, health
-    // or damage numbers.
+    // Ids are the map server's: after a map change a new creature may carry
+    // an old id, and must not inherit the old one's selection, health or
+    // damage numbers. The own id is recognised anew.
     entities.clear();
     visual.clear();
     _efek_aktif.clear();
