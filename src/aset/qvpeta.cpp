@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "aset/pembaca.h"
+#include "mesin/crc_peta.h"
 #include "mesin/digest.h"
 #include "mesin/files.h"
 #include "mesin/log.h"
-#include "protokol/crc_peta.h"
 
 namespace aset {
 
@@ -36,7 +36,7 @@ std::optional<QvPeta> QvPeta::dari_bytes(std::vector<uint8_t> data) {
         e.panjang = p.u32_be();
         pak._indeks[id] = e;  // a later entry of the same number wins
     }
-    protokol::tabel_crc_peta();  // the shared table is complete before any task
+    mesin::tabel_crc_peta();  // the shared table is complete before any task
     pak._data = std::move(data);
     mesin::log_line(mesin::strf("[peta] paket susunan peta: %d peta", (int)pak._indeks.size()));
     return pak;
@@ -58,7 +58,7 @@ std::vector<uint8_t> QvPeta::isi(int id, int lebar, int tinggi) const {
     return std::move(*hasil);
 }
 
-int QvPeta::checksum(std::span<const int32_t> nilai) { return protokol::crc_peta(nilai); }
+int QvPeta::checksum(std::span<const int32_t> nilai) { return mesin::crc_peta(nilai); }
 
 SusunanPeta QvPeta::susun(std::span<const uint8_t> isi, int lebar, int tinggi) {
     SusunanPeta r;

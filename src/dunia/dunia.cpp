@@ -10,10 +10,10 @@
 #include "aset/qvpeta.h"
 #include "aset/qvwarna.h"
 #include "mesin/clock.h"
+#include "mesin/crc_peta.h"
 #include "mesin/log.h"
 #include "mesin/text.h"
 #include "mesin/timers.h"
-#include "protokol/crc_peta.h"
 
 namespace dunia {
 
@@ -622,7 +622,7 @@ std::optional<std::array<int, 5>> Dunia::_kotak_baru(Petak ke, int dir) {
             _kotak_nilai.push_back((*s)[1]);
             _kotak_nilai.push_back((*s)[2]);
         }
-    const int crc = lengkap ? (int)protokol::crc_peta(_kotak_nilai) : 0;
+    const int crc = lengkap ? (int)mesin::crc_peta(_kotak_nilai) : 0;
     return std::array<int, 5>{x0, y0, w, h, crc};
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "mesin/clock.h"
+#include "mesin/crc_peta.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
-#include "protokol/crc_peta.h"
 #include "protokol/data_perintah.h"
 
 namespace protokol {
@@ -506,6 +506,6 @@ void QvClient::_kirim_validasi() {
     }
 }
 
-int QvClient::crc_peta(std::span<const int32_t> sel) { return ::protokol::crc_peta(sel); }
+int QvClient::crc_peta(std::span<const int32_t> sel) { return mesin::crc_peta(sel); }
 
 }  // namespace protokol

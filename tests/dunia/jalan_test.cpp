@@ -2,7 +2,7 @@
 // pass-through right, the server's position and own-step messages, the walk
 // box, the drawn positions and the walking input.
 #include "dunia_uji.h"
-#include "protokol/crc_peta.h"
+#include "mesin/crc_peta.h"
 
 using namespace uji;
 
@@ -290,7 +290,7 @@ TEST_F(Jalan, TheWalkBoxIsTheStripThatComesIntoView) {
                 const dunia::Sel s = *d.cells.di(x, y);
                 nilai.insert(nilai.end(), {s[0], s[1], s[2]});
             }
-        EXPECT_EQ((*kotak)[4], protokol::crc_peta(nilai));
+        EXPECT_EQ((*kotak)[4], mesin::crc_peta(nilai));
     }
 }
 

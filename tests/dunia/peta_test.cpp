@@ -2,8 +2,8 @@
 // cells from the server, and announcements too large to hold.
 #include "aset/qvpeta.h"
 #include "dunia_uji.h"
+#include "mesin/crc_peta.h"
 #include "mesin/digest.h"
-#include "protokol/crc_peta.h"
 
 using namespace uji;
 
@@ -118,7 +118,7 @@ TEST_F(Peta, PackFillsTheMapAndServerCellsReceivedMeanwhileWin) {
     std::vector<int32_t> nilai;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) nilai.insert(nilai.end(), {x + 1, y + 1, 7});
-    const int crc = protokol::crc_peta(nilai);
+    const int crc = mesin::crc_peta(nilai);
     EXPECT_EQ(v[0].data, b({0, 0, 0, 0, 3, 2, 0, crc >> 8, crc & 255}));
 }
 

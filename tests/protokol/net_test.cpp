@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "mesin/clock.h"
+#include "mesin/crc_peta.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
-#include "protokol/crc_peta.h"
 
 using mesin::TcpStream;
 using protokol::Asal;
@@ -953,7 +953,7 @@ TEST_F(NetTest, PasswordNeverInALogLine) {
 
 TEST_F(NetTest, CrcPetaIsTheMapChecksum) {
     std::vector<int32_t> v{1, 0, 2, 3, 1, 0};
-    EXPECT_EQ(QvClient::crc_peta(v), protokol::crc_peta(v));
+    EXPECT_EQ(QvClient::crc_peta(v), mesin::crc_peta(v));
 }
 
 TEST(QvKunciTest, SettingsOverrideTheDefaultsAndBadValuesFallBack) {

@@ -8,8 +8,8 @@
 #include "mesin/clock.h"
 #include "mesin/log.h"
 #include "data/lib/katalog.h"
+#include "mesin/crc_peta.h"
 #include "mesin/files.h"
-#include "protokol/crc_peta.h"
 
 namespace server {
 
@@ -90,7 +90,7 @@ std::vector<uint16_t> nilai_sel(const PetaServer& m, int x0, int y0, int w, int 
 
 int crc_nilai(std::span<const uint16_t> nilai) {
     std::vector<int32_t> n32(nilai.begin(), nilai.end());
-    return protokol::crc_peta(n32);
+    return mesin::crc_peta(n32);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "protokol/crc_peta.h"
+#include "mesin/crc_peta.h"
 
 #include <array>
 
-namespace protokol {
+namespace mesin {
 
 namespace {
 std::array<uint16_t, 256> build_table() {
@@ -31,4 +31,4 @@ uint16_t crc_peta(std::span<const int32_t> nilai) {
     return (uint16_t)crc;
 }
 
-}  // namespace protokol
+}  // namespace mesin

@@ -1,4 +1,4 @@
-#include "protokol/crc_peta.h"
+#include "mesin/crc_peta.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,6 @@ TEST(CrcPeta, KnownValues) {
         {{1, 2, 3}, 4642},
         {{1, 2, 3, 9, 9}, 4642},  // a partial triple at the end is ignored
     };
-    for (const auto& c : cases) EXPECT_EQ(protokol::crc_peta(c.cells), c.want);
-    EXPECT_EQ(protokol::tabel_crc_peta()[1], 0x1021);
+    for (const auto& c : cases) EXPECT_EQ(mesin::crc_peta(c.cells), c.want);
+    EXPECT_EQ(mesin::tabel_crc_peta()[1], 0x1021);
 }
