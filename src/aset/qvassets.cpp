@@ -49,6 +49,35 @@ std::vector<BarisDir> baca_baris_dir(std::span<const uint8_t> data) {
     return hasil;
 }
 
+// Leaves one entry per name: a name seen again gives its first place the
+// last entry's bytes. Returns the entry numbers sorted by name.
+std::vector<uint32_t> satukan_nama(std::vector<EntriDat>& semua) {
+    // Stable, so the first entry of a name leads its run.
+    std::vector<uint32_t> urut(semua.size());
+    for (uint32_t i = 0; i < (uint32_t)urut.size(); ++i) urut[i] = i;
+    std::stable_sort(urut.begin(), urut.end(), [&](uint32_t x, uint32_t y) { return semua[x].nama < semua[y].nama; });
+    std::vector<bool> ganda(semua.size(), false);
+    for (size_t k = 0; k < urut.size();) {
+        size_t akhir = k + 1;
+        while (akhir < urut.size() && semua[urut[akhir]].nama == semua[urut[k]].nama) ganda[urut[akhir++]] = true;
+        semua[urut[k]].isi = semua[urut[akhir - 1]].isi;
+        k = akhir;
+    }
+    // The repeats go in place; baru[i] is the place entry i moves to.
+    std::vector<uint32_t> baru(semua.size(), 0);
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < (uint32_t)semua.size(); ++i) {
+        if (ganda[i]) continue;
+        baru[i] = n;
+        if (n != i) semua[n] = std::move(semua[i]);
+        ++n;
+    }
+    semua.resize(n);
+    std::erase_if(urut, [&](uint32_t i) { return ganda[i]; });
+    for (uint32_t& i : urut) i = baru[i];
+    return urut;
+}
+
 int set_dari(std::string_view prefix) {
     if (prefix == "tile") return 0;
     if (prefix == "tilec") return 1;
@@ -102,29 +131,34 @@ void isi_tabel(std::array<uint32_t, 256>& t, const Palet& palet) {
 
 // ---- Archives ---------------------------------------------------------------
 
-const std::vector<uint8_t>* ArsipDat::cari(std::string_view nama) const {
-    auto it = _indeks.find(huruf_kecil(nama));
-    return it == _indeks.end() ? nullptr : &_entri[it->second].isi;
-}
-
-void ArsipDat::tambah(std::string nama, std::vector<uint8_t> isi) {
-    auto it = _indeks.find(nama);
-    if (it != _indeks.end()) {
-        _entri[it->second].isi = std::move(isi);
-        return;
-    }
-    _indeks.emplace(nama, _entri.size());
-    _entri.push_back({std::move(nama), std::move(isi)});
+std::optional<std::span<const uint8_t>> ArsipDat::cari(std::string_view nama) const {
+    const std::string kunci = huruf_kecil(nama);
+    auto it = std::lower_bound(_urut.begin(), _urut.end(), kunci,
+                               [this](uint32_t i, const std::string& k) { return _entri[i].nama < k; });
+    if (it == _urut.end() || _entri[*it].nama != kunci) return std::nullopt;
+    return _entri[*it].isi;
 }
 
 ArsipDat QvAssets::parse_dat(std::span<const uint8_t> data) {
+    return parse_dat(std::vector<uint8_t>(data.begin(), data.end()));
+}
+
+ArsipDat QvAssets::parse_dat(std::vector<uint8_t> data) {
     ArsipDat arsip;
-    auto baris = baca_baris_dir(data);
+    auto berkas = std::make_shared<const std::vector<uint8_t>>(std::move(data));
+    const std::span<const uint8_t> b(*berkas);
+    auto baris = baca_baris_dir(b);
+    std::vector<EntriDat> semua;
+    semua.reserve(baris.empty() ? 0 : baris.size() - 1);
     for (size_t i = 0; i + 1 < baris.size(); ++i) {
-        uint32_t a = baris[i].pos, b = baris[i + 1].pos;
-        if (a > b || b > data.size()) continue;  // outside the file: dropped
-        arsip.tambah(baris[i].nama, std::vector<uint8_t>(data.begin() + a, data.begin() + b));
+        uint32_t a = baris[i].pos, z = baris[i + 1].pos;
+        if (a > z || z > b.size()) continue;  // outside the file: dropped
+        semua.push_back({std::move(baris[i].nama), b.subspan(a, z - a)});
     }
+    baris = {};
+    arsip._urut = satukan_nama(semua);
+    arsip._entri = std::move(semua);
+    arsip._berkas = std::move(berkas);
     return arsip;
 }
 
@@ -136,7 +170,7 @@ ArsipDat QvAssets::read_dat(const std::filesystem::path& path) {
         mesin::log_line(baris);
         return {};
     }
-    return parse_dat(*data);
+    return parse_dat(std::move(*data));
 }
 
 std::vector<EntriDir> QvAssets::parse_direktori_dat(std::span<const uint8_t> data, uint64_t ukuran_berkas) {

@@ -26,35 +26,41 @@
 
 namespace aset {
 
-// One file of an archive.
+// One file of an archive: its name and a view of its bytes inside the
+// archive's buffer, valid as long as the archive (or a copy of it) lives.
 struct EntriDat {
     std::string nama;  // lower case
-    std::vector<uint8_t> isi;
+    std::span<const uint8_t> isi;
 };
 
-// A whole archive: its files in directory order, found by lower-case name.
+// A whole archive: the file's bytes, held once, and its files in directory
+// order as views into them, found by lower-case name. However the directory
+// lays its entries over the file (overlapping, repeated, each one the whole
+// file), the archive holds the file's bytes once plus a small record per
+// entry. Copies share the bytes.
 class ArsipDat {
 public:
     const std::vector<EntriDat>& entri() const { return _entri; }
     bool empty() const { return _entri.empty(); }
     size_t size() const { return _entri.size(); }
-    // The bytes of an entry, or null when the archive has none of that name
+    // The bytes of an entry, or none when the archive has none of that name
     // (the name is matched in lower case).
-    const std::vector<uint8_t>* cari(std::string_view nama) const;
-    // The first file of the archive, or null.
-    const std::vector<uint8_t>* pertama() const { return _entri.empty() ? nullptr : &_entri.front().isi; }
-    // Moves the bytes of the first file out of the archive (empty when none).
-    std::vector<uint8_t> lepas_pertama() {
-        return _entri.empty() ? std::vector<uint8_t>() : std::move(_entri.front().isi);
+    std::optional<std::span<const uint8_t>> cari(std::string_view nama) const;
+    // The first file of the archive, or none.
+    std::optional<std::span<const uint8_t>> pertama() const {
+        if (_entri.empty()) return std::nullopt;
+        return _entri.front().isi;
+    }
+    // The buffer that every entry is a view into: the archive file's bytes.
+    std::span<const uint8_t> berkas() const {
+        return _berkas ? std::span<const uint8_t>(*_berkas) : std::span<const uint8_t>();
     }
 
-    // Adds an entry; a later entry of the same name replaces the bytes of
-    // the earlier one and keeps its place.
-    void tambah(std::string nama, std::vector<uint8_t> isi);
-
 private:
+    friend class QvAssets;
+    std::shared_ptr<const std::vector<uint8_t>> _berkas;
     std::vector<EntriDat> _entri;
-    std::unordered_map<std::string, size_t> _indeks;
+    std::vector<uint32_t> _urut;  // entry numbers sorted by name (names are unique)
 };
 
 // One directory entry of an archive read lazily: where its bytes lie.
@@ -85,8 +91,11 @@ public:
     // The whole archive at path; empty (with the line "tidak bisa membuka
     // <path>") when it cannot be opened.
     static ArsipDat read_dat(const std::filesystem::path& path);
-    // The archive held in a buffer. Entries whose bytes lie outside the
-    // buffer, or run backwards, are dropped.
+    // The archive held in a buffer (taken over, or copied once from a
+    // view). Entries whose bytes lie outside the buffer, or run backwards,
+    // are dropped; a later entry of a name already seen gives that name its
+    // bytes and keeps the earlier one's place.
+    static ArsipDat parse_dat(std::vector<uint8_t> data);
     static ArsipDat parse_dat(std::span<const uint8_t> data);
     // Only the directory of an open archive (positions and lengths, checked
     // against the file's size), for reading entries one at a time.
@@ -101,6 +110,8 @@ public:
     public:
         Epf() = default;
         explicit Epf(std::vector<uint8_t> bytes);
+        // A copy of the bytes (an archive entry kept beyond the archive).
+        explicit Epf(std::span<const uint8_t> bytes) : Epf(std::vector<uint8_t>(bytes.begin(), bytes.end())) {}
 
         int count = 0;
         // The frame with its edges read as unsigned 16-bit numbers.

@@ -112,7 +112,7 @@ QvChar::Bagian& QvChar::_bagian(std::string_view nama) {
             auto path = _folder / berkas;
             if (!mesin::exists(path)) break;
             ArsipDat a = QvAssets::read_dat(path);
-            b.berkas.push_back(std::make_unique<QvAssets::Epf>(a.lepas_pertama()));
+            b.berkas.push_back(std::make_unique<QvAssets::Epf>(a.pertama().value_or(std::span<const uint8_t>())));
         }
     }
     return _bagian_cache.emplace(n, std::move(b)).first->second;

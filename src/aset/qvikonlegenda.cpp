@@ -9,7 +9,7 @@ namespace aset {
 
 QvIkonLegenda::QvIkonLegenda(const std::filesystem::path& folder) {
     QvWarna::siapkan(folder);
-    const std::vector<uint8_t>* epf = nullptr;
+    std::optional<std::span<const uint8_t>> epf;
     ArsipDat arsip;
     auto path = folder / "misc.dat";
     if (mesin::exists(path)) {

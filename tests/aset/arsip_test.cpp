@@ -20,6 +20,11 @@ std::vector<std::string> nama_semua(const ArsipDat& a) {
     return r;
 }
 
+// The bytes of an entry as a vector (none: a vector holding only 255).
+Bytes salin(std::optional<std::span<const uint8_t>> isi) {
+    return isi ? Bytes(isi->begin(), isi->end()) : Bytes{255};
+}
+
 }  // namespace
 
 TEST(Arsip, DirectoryCountsAndNames) {
@@ -36,12 +41,46 @@ TEST(Arsip, DirectoryCountsAndNames) {
     b.push_back(77);  // bytes after the end marker belong to no entry
     ArsipDat a = QvAssets::parse_dat(b);
     EXPECT_EQ(nama_semua(a), (std::vector<std::string>{"abc.pal", "abcdefghij.tb"}));
-    ASSERT_NE(a.cari("abc.pal"), nullptr);
-    EXPECT_EQ(*a.cari("abc.pal"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(*a.cari("ABC.PAL"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(*a.cari("abcdefghij.tb"), (Bytes{4, 5}));
-    EXPECT_EQ(*a.pertama(), (Bytes{1, 2, 3}));
-    EXPECT_EQ(a.cari("abc"), nullptr);
+    EXPECT_EQ(salin(a.cari("abc.pal")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(salin(a.cari("ABC.PAL")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(salin(a.cari("abcdefghij.tb")), (Bytes{4, 5}));
+    EXPECT_EQ(salin(a.pertama()), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(a.cari("abc"));
+
+    // A name seen again keeps its first place and takes the later bytes.
+    ArsipDat ulang = QvAssets::parse_dat(dat({{"x", {1}}, {"y", {2}}, {"X", {3}}, {"x", {4}}}));
+    EXPECT_EQ(nama_semua(ulang), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(salin(ulang.cari("x")), (Bytes{4}));
+    EXPECT_EQ(salin(ulang.cari("y")), (Bytes{2}));
+}
+
+TEST(Arsip, EntriesOverlappingTheWholeFileShareItsBytes) {
+    // Directory positions alternate between the start and the end of the
+    // file: every even entry is the whole file, every odd one runs backwards.
+    // Copies per entry would cost a thousand times the file.
+    const uint32_t n = 2001;
+    const uint32_t ukuran = 4 + 17 * n;
+    Bytes b;
+    u32le(b, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        u32le(b, i % 2 == 0 ? 0 : ukuran);
+        const std::string nama = "e" + std::to_string(i);
+        for (size_t k = 0; k < 13; ++k) b.push_back(k < nama.size() ? (uint8_t)nama[k] : 0);
+    }
+    ASSERT_EQ(b.size(), ukuran);
+
+    ArsipDat asli = QvAssets::parse_dat(b);
+    ArsipDat a = asli;  // a copy shares the bytes and outlives the original
+    asli = ArsipDat();
+    ASSERT_EQ(a.size(), 1000u);
+    ASSERT_EQ(a.berkas().size(), ukuran);
+    const uint8_t* awal = a.berkas().data();
+    for (const EntriDat& e : a.entri()) {
+        ASSERT_EQ(e.isi.size(), ukuran) << e.nama;
+        ASSERT_EQ(e.isi.data(), awal) << e.nama << " is a copy, not a view of the file";
+    }
+    EXPECT_EQ(salin(a.cari("e1998")).size(), ukuran);
+    EXPECT_FALSE(a.cari("e1"));
 }
 
 TEST(Arsip, HostileDirectoriesNeverReadPastTheEnd) {

@@ -289,8 +289,8 @@ TEST_F(DataContoh, MapPackExpandsToTheWorldsCellsAndWarpsAreSound) {
 TEST_F(DataContoh, EffectsTableReadsWithEveryFormAndTheWarpMark) {
     // The layout itself, through the tool's own parse.
     auto efx = aset::QvAssets::read_dat(*dir / "efx.dat");
-    const auto* tbl = efx.cari("effect.tbl");
-    const auto* frm = efx.cari("effect.frm");
+    const auto tbl = efx.cari("effect.tbl");
+    const auto frm = efx.cari("effect.frm");
     ASSERT_TRUE(tbl && frm && efx.cari("effect.pal"));
     EXPECT_GE(aset::baca_palet(*efx.cari("effect.pal")).size(), 5u);
     aset::QvAssets::Epf epf(aset::QvAssets::baca_entri_pertama(*dir / "efx0.dat"));

@@ -342,9 +342,9 @@ std::vector<std::string> tulis_lembar(const std::filesystem::path& folder, const
         auto efx = aset::QvAssets::read_dat(folder / "efx.dat");
         auto epf_b = aset::QvAssets::baca_entri_pertama(folder / "efx0.dat");
         aset::QvAssets::Epf epf(epf_b);
-        const auto* tbl = efx.cari("effect.tbl");
-        const auto* pal = efx.cari("effect.pal");
-        const auto* frm = efx.cari("effect.frm");
+        const auto tbl = efx.cari("effect.tbl");
+        const auto pal = efx.cari("effect.pal");
+        const auto frm = efx.cari("effect.frm");
         if (tbl && pal && frm) {
             auto efek = baca_tabel_efek(*tbl);
             auto palet = aset::baca_palet(*pal);
@@ -382,12 +382,12 @@ std::vector<std::string> tulis_lembar(const std::filesystem::path& folder, const
         aset::QvWarna::siapkan(folder);
         auto misc = aset::QvAssets::read_dat(folder / "misc.dat");
         auto bint2 = aset::QvAssets::read_dat(folder / "bint2.dat");
-        const auto* ie = misc.cari("item.epf");
-        const auto* ip = misc.cari("item.pal");
-        const auto* it = misc.cari("item.tbl");
-        const auto* se = misc.cari("symbols.epf");
-        const auto* ce = bint2.cari("icon.epf");
-        const auto* cp = bint2.cari("userlist.pal");
+        const auto ie = misc.cari("item.epf");
+        const auto ip = misc.cari("item.pal");
+        const auto it = misc.cari("item.tbl");
+        const auto se = misc.cari("symbols.epf");
+        const auto ce = bint2.cari("icon.epf");
+        const auto cp = bint2.cari("userlist.pal");
         if (ie && ip && it && se && ce && cp) {
             aset::QvAssets::Epf item(*ie), sym(*se), kelas(*ce);
             auto palet = aset::baca_palet(*ip);
