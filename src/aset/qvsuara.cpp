@@ -101,9 +101,13 @@ std::shared_ptr<mesin::PcmStream> QvSuara::baca_wav(std::span<const uint8_t> b) 
         pos = (size_t)std::min<uint64_t>(next, b.size());
     }
     if (tag != 1 || (bits != 8 && bits != 16) || !ada_data || data.empty()) return nullptr;
+    if (channels != 1 && channels != 2) {
+        mesin::log_line(mesin::strf("[suara] wav dengan %d kanal ditolak", channels));
+        return nullptr;
+    }
     auto pcm = std::make_shared<mesin::PcmStream>();
     pcm->bits = bits;
-    pcm->channels = channels == 2 ? 2 : 1;
+    pcm->channels = channels;
     pcm->rate = (int)std::min<uint32_t>(rate, 1 << 20);
     pcm->data.assign(data.begin(), data.end());
     if (bits == 8)
@@ -164,43 +168,64 @@ void QvSuara::musik(int nomor) {
     _daftar.clear();
     _posisi = 0;
     auto lst = _indeks_musik.find(nama_angka("%08d.lst", nomor));
-    if (lst != _indeks_musik.end()) {
-        auto bytes = baca_entri(lst->second);
-        std::string text(bytes.begin(), bytes.end());
-        std::vector<std::string> lines;
-        size_t a = 0;
-        while (a <= text.size()) {
-            size_t e = text.find('\n', a);
-            if (e == std::string::npos) e = text.size();
-            std::string line = text.substr(a, e - a);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) lines.push_back(line);
-            a = e + 1;
-        }
-        for (size_t i = 1; i < lines.size(); ++i) {
-            std::string s = lines[i];
-            size_t x = 0, y = s.size();
-            while (x < y && std::isspace((unsigned char)s[x])) ++x;
-            while (y > x && std::isspace((unsigned char)s[y - 1])) --y;
-            s = s.substr(x, y - x);
-            bool whole = !s.empty() && s.size() <= 9;
-            size_t start = (s.size() > 1 && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-            for (size_t k = start; k < s.size() && whole; ++k) whole = std::isdigit((unsigned char)s[k]) != 0;
-            if (whole) _daftar.push_back(std::stoi(s));
-        }
-    }
+    if (lst != _indeks_musik.end()) _daftar = baca_daftar_putar(baca_entri(lst->second));
     _putar();
+}
+
+std::vector<int> QvSuara::baca_daftar_putar(std::span<const uint8_t> bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    size_t a = 0;
+    while (a <= text.size()) {
+        size_t e = text.find('\n', a);
+        if (e == std::string::npos) e = text.size();
+        std::string line = text.substr(a, e - a);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        a = e + 1;
+    }
+    std::vector<int> daftar;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string s = lines[i];
+        size_t x = 0, y = s.size();
+        while (x < y && std::isspace((unsigned char)s[x])) ++x;
+        while (y > x && std::isspace((unsigned char)s[y - 1])) --y;
+        s = s.substr(x, y - x);
+        bool whole = !s.empty() && s.size() <= 9;
+        size_t start = (s.size() > 1 && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+        for (size_t k = start; k < s.size() && whole; ++k) whole = std::isdigit((unsigned char)s[k]) != 0;
+        if (whole) daftar.push_back(std::stoi(s));
+    }
+    return daftar;
 }
 
 void QvSuara::_putar() {
     _pemutar_musik.stop();
     _trek = 0;
     if (!_nyala_musik || _musik <= 0) return;
-    int trek = _daftar.empty() ? _musik : _daftar[_posisi % _daftar.size()];
-    _trek = trek;
+    if (_daftar.empty()) {
+        _trek = _musik;
+        _mulai_trek(_musik, true);  // missing or not decodable: silence
+        return;
+    }
+    // At most one round: when no track of the playlist starts, it stops
+    // here instead of trying again for ever.
+    for (size_t coba = 0; coba < _daftar.size(); ++coba, ++_posisi) {
+        const int trek = _daftar[_posisi % _daftar.size()];
+        _trek = trek;
+        if (_mulai_trek(trek, false)) return;
+        mesin::log_line(mesin::strf("[suara] trek %08d.mp3 dilewati", trek));
+    }
+    _trek = 0;
+    mesin::log_line(mesin::strf("[suara] daftar putar %08d.lst: tidak ada trek yang bisa diputar", _musik));
+}
+
+bool QvSuara::_mulai_trek(int trek, bool ulang) {
     auto loc = _indeks_musik.find(nama_angka("%08d.mp3", trek));
-    if (loc == _indeks_musik.end()) return;
-    _pemutar_musik.play_mp3(baca_entri(loc->second), _daftar.empty());
+    if (loc == _indeks_musik.end()) return false;
+    if (_pemutar_musik.play_mp3(baca_entri(loc->second), ulang)) return true;
+    // Without an audio device nothing plays, and that is no fault of the track.
+    return !mesin::AudioDevice::is_open();
 }
 
 void QvSuara::set_nyala_suara(bool nyala) {

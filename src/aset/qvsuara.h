@@ -38,8 +38,13 @@ public:
     // Stops music and every sound; the music number becomes 0.
     void hentikan();
 
-    // WAV bytes to PCM; null when they are not 8- or 16-bit PCM with data.
+    // WAV bytes to PCM; null when they are not 8- or 16-bit PCM with data
+    // in one or two channels (another channel count is refused with a log
+    // line: played as if mono or stereo it would run at the wrong speed).
     static std::shared_ptr<mesin::PcmStream> baca_wav(std::span<const uint8_t> bytes);
+    // The track numbers of a playlist (".lst"): lines after the first that
+    // are whole numbers once trimmed, in order.
+    static std::vector<int> baca_daftar_putar(std::span<const uint8_t> bytes);
 
     // Where an entry lies: archive file, start and length.
     struct Lokasi {
@@ -61,7 +66,13 @@ public:
     std::vector<int> nomor_pemutar() const;
 
 private:
+    // Starts the current track: the music number itself (looping) without a
+    // playlist, else the playlist's track at the position; a playlist track
+    // that is missing or does not decode is skipped, and a whole round of
+    // such tracks ends the playlist.
     void _putar();
+    // False when the track is missing or its bytes do not decode.
+    bool _mulai_trek(int trek, bool ulang);
     std::shared_ptr<mesin::PcmStream> _ambil_suara(int nomor);
 
     std::vector<std::unique_ptr<mesin::SoundPlayer>> _pemutar;

@@ -100,6 +100,13 @@ TEST(BacaWav, Formats) {
     no_riff[0] = 'X';
     EXPECT_FALSE(QvSuara::baca_wav(no_riff));
     EXPECT_FALSE(QvSuara::baca_wav(std::vector<uint8_t>(43, 0)));
+
+    // Neither mono nor stereo: refused, not played at the wrong speed.
+    for (int channels : {0, 3, 6}) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(QvSuara::baca_wav(wav(16, channels, std::vector<uint8_t>(12, 1)))) << channels;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), mesin::strf("[suara] wav dengan %d kanal ditolak\n", channels));
+    }
 }
 
 TEST_F(SuaraTest, IndexSkipsADirectoryThatDoesNotFit) {
@@ -152,25 +159,35 @@ TEST_F(SuaraTest, SameSoundGuardAndPlayerRotation) {
     EXPECT_EQ(s.nomor_pemutar(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-TEST_F(SuaraTest, PlaylistPlaysInOrderAndRepeats) {
+// A short MP3 (0.3 s) from the platform tests' data.
+std::vector<uint8_t> nada_mp3() {
     auto mp3 = mesin::read_file(std::filesystem::path(PELWYN_TEST_DATA).parent_path().parent_path() / "mesin" / "data" /
                                 "nada.mp3");
-    ASSERT_TRUE(mp3);
-    std::string lst = "Judul daftar\n3\n\n x \n 7 \n";
-    write("mus002.dat", arsip({{"00000012.lst", std::vector<uint8_t>(lst.begin(), lst.end())},
-                               {"00000003.mp3", *mp3},
-                               {"00000007.mp3", *mp3}}));
+    return mp3 ? *mp3 : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> teks(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// Pumps the audio events for a while and notes each change of the current track.
+void watch(QvSuara& s, std::vector<int>& played, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        mesin::AudioDevice::pump();
+        if (played.empty() || played.back() != s.trek_sekarang()) played.push_back(s.trek_sekarang());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST_F(SuaraTest, PlaylistPlaysInOrderAndRepeats) {
+    auto mp3 = nada_mp3();
+    ASSERT_FALSE(mp3.empty());
+    write("mus002.dat", arsip({{"00000012.lst", teks("Judul daftar\n3\n\n x \n 7 \n")},
+                               {"00000003.mp3", mp3},
+                               {"00000007.mp3", mp3}}));
     QvSuara s;
     s.siapkan(dir);
     std::vector<int> played;
-    auto watch = [&](double seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            mesin::AudioDevice::pump();
-            if (played.empty() || played.back() != s.trek_sekarang()) played.push_back(s.trek_sekarang());
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
+    auto watch = [&](double seconds) { ::watch(s, played, seconds); };
     s.musik(12);
     EXPECT_EQ(s.daftar_putar(), (std::vector<int>{3, 7}));
     watch(1.1);  // three tracks of 0.3 s
@@ -186,4 +203,45 @@ TEST_F(SuaraTest, PlaylistPlaysInOrderAndRepeats) {
     EXPECT_EQ(s.trek_sekarang(), current);
     s.hentikan();
     EXPECT_EQ(s.musik_sekarang(), 0);
+}
+
+TEST_F(SuaraTest, PlaylistSkipsTracksThatAreMissingOrDoNotDecode) {
+    auto mp3 = nada_mp3();
+    ASSERT_FALSE(mp3.empty());
+    // Track 7 is missing, track 5 is not an MP3.
+    write("mus000.dat", arsip({{"00000012.lst", teks("Judul\n3\n7\n5\n9\n")},
+                               {"00000003.mp3", mp3},
+                               {"00000005.mp3", {1, 2, 3, 4}},
+                               {"00000009.mp3", mp3}}));
+    QvSuara s;
+    s.siapkan(dir);
+    std::vector<int> played;
+    testing::internal::CaptureStdout();
+    s.musik(12);
+    watch(s, played, 1.1);  // three tracks of 0.3 s
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_GE(played.size(), 3u);
+    EXPECT_EQ((std::vector<int>(played.begin(), played.begin() + 3)), (std::vector<int>{3, 9, 3}));
+    EXPECT_NE(log.find("[suara] trek 00000007.mp3 dilewati"), std::string::npos) << log;
+    EXPECT_NE(log.find("[suara] trek 00000005.mp3 dilewati"), std::string::npos) << log;
+    s.hentikan();
+}
+
+TEST_F(SuaraTest, APlaylistWithoutAPlayableTrackStopsAfterOneRound) {
+    write("mus000.dat", arsip({{"00000013.lst", teks("Judul\n1\n2\n")}, {"00000002.mp3", {9, 9, 9}}}));
+    QvSuara s;
+    s.siapkan(dir);
+    std::vector<int> played;
+    testing::internal::CaptureStdout();
+    s.musik(13);
+    watch(s, played, 0.2);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.trek_sekarang(), 0);
+    EXPECT_EQ(played, (std::vector<int>{0}));
+    const std::string akhir = "[suara] daftar putar 00000013.lst: tidak ada trek yang bisa diputar\n";
+    ASSERT_NE(log.find(akhir), std::string::npos) << log;
+    EXPECT_EQ(log.find(akhir), log.size() - akhir.size()) << log;  // the last line: nothing tried after it
+    size_t lewat = 0;
+    for (size_t k = log.find("dilewati"); k != std::string::npos; k = log.find("dilewati", k + 1)) ++lewat;
+    EXPECT_EQ(lewat, 2u) << log;  // each track tried once
 }
