@@ -37,25 +37,34 @@ std::optional<QvPeta> QvPeta::dari_bytes(std::vector<uint8_t> data) {
         pak._indeks[id] = e;  // a later entry of the same number wins
     }
     mesin::tabel_crc_peta();  // the shared table is complete before any task
-    pak._data = std::move(data);
+    pak._data = std::make_shared<const std::vector<uint8_t>>(std::move(data));
     mesin::log_line(mesin::strf("[peta] paket susunan peta: %d peta", (int)pak._indeks.size()));
     return pak;
 }
 
-std::vector<uint8_t> QvPeta::isi(int id, int lebar, int tinggi) const {
+std::optional<QvPeta::Entri> QvPeta::cari(int id, int lebar, int tinggi) const {
     auto it = _indeks.find(id);
-    if (it == _indeks.end()) return {};
+    if (it == _indeks.end()) return std::nullopt;
     const Entri& e = it->second;
-    if (e.lebar != lebar || e.tinggi != tinggi || lebar <= 0 || tinggi <= 0) return {};
+    if (e.lebar != lebar || e.tinggi != tinggi || lebar <= 0 || tinggi <= 0) return std::nullopt;
     if ((int64_t)lebar * tinggi > MAKS_SEL) {
         mesin::log_line(mesin::strf("[peta] #%d terlalu besar untuk paket: %dx%d", id, lebar, tinggi));
-        return {};
+        return std::nullopt;
     }
-    if ((uint64_t)e.offset + e.panjang > _data.size()) return {};
-    size_t ukuran = (size_t)lebar * tinggi * 6;
-    auto hasil = mesin::zlib_inflate(std::span<const uint8_t>(_data).subspan(e.offset, e.panjang), ukuran);
+    if ((uint64_t)e.offset + e.panjang > _data->size()) return std::nullopt;
+    return e;
+}
+
+std::vector<uint8_t> QvPeta::_kembangkan(std::span<const uint8_t> data, const Entri& e) {
+    size_t ukuran = (size_t)e.lebar * e.tinggi * 6;
+    auto hasil = mesin::zlib_inflate(data.subspan(e.offset, e.panjang), ukuran);
     if (!hasil || hasil->size() != ukuran) return {};
     return std::move(*hasil);
+}
+
+std::vector<uint8_t> QvPeta::isi(int id, int lebar, int tinggi) const {
+    auto e = cari(id, lebar, tinggi);
+    return e ? _kembangkan(*_data, *e) : std::vector<uint8_t>();
 }
 
 int QvPeta::checksum(std::span<const int32_t> nilai) { return mesin::crc_peta(nilai); }
@@ -92,18 +101,18 @@ SusunanPeta QvPeta::susun(std::span<const uint8_t> isi, int lebar, int tinggi) {
     return r;
 }
 
-void QvPeta::susun_di_latar(mesin::Tasks& tasks, uint64_t kunci, std::vector<uint8_t> isi, int lebar, int tinggi,
-                            std::function<void(uint64_t, SusunanPeta&&)> selesai) {
-    tasks.start<std::vector<uint8_t>, SusunanPeta>(
-        kunci, std::move(isi), [lebar, tinggi](std::vector<uint8_t>& d) { return susun(d, lebar, tinggi); },
+bool QvPeta::isi_di_latar(mesin::Tasks& tasks, const mesin::TaskKey& kunci, int id, int lebar, int tinggi,
+                          std::function<void(uint64_t, SusunanPeta&&)> selesai) const {
+    auto e = cari(id, lebar, tinggi);
+    if (!e) return false;
+    tasks.start<std::shared_ptr<const std::vector<uint8_t>>, SusunanPeta>(
+        kunci, _data,
+        [e = *e](std::shared_ptr<const std::vector<uint8_t>>& data) {
+            std::vector<uint8_t> isi = _kembangkan(*data, e);
+            return isi.empty() ? SusunanPeta() : susun(isi, e.lebar, e.tinggi);
+        },
         std::move(selesai));
-}
-
-void QvPeta::susun_di_latar(mesin::Tasks& tasks, const mesin::TaskKey& kunci, std::vector<uint8_t> isi, int lebar,
-                            int tinggi, std::function<void(uint64_t, SusunanPeta&&)> selesai) {
-    tasks.start<std::vector<uint8_t>, SusunanPeta>(
-        kunci, std::move(isi), [lebar, tinggi](std::vector<uint8_t>& d) { return susun(d, lebar, tinggi); },
-        std::move(selesai));
+    return true;
 }
 
 }  // namespace aset

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     // The same over the file's bytes.
     static std::optional<QvPeta> dari_bytes(std::vector<uint8_t> data);
 
+    // The index entry of map id when the pack lists it with exactly this
+    // size and its data lies inside the file; none otherwise (also, with a
+    // log line, for a size larger than MAKS_SEL). Only the index is read.
+    std::optional<Entri> cari(int id, int lebar, int tinggi) const;
     // The expanded data of map id when the pack lists it with exactly this
     // size; empty otherwise (also when it does not expand to lebar*tinggi*6).
     std::vector<uint8_t> isi(int id, int lebar, int tinggi) const;
@@ -67,18 +72,22 @@ public:
     // The map checksum of a list of cell values.
     static int checksum(std::span<const int32_t> nilai);
 
-    // Runs susun on a worker task; selesai(key, result) runs on the frame loop.
-    static void susun_di_latar(mesin::Tasks& tasks, uint64_t kunci, std::vector<uint8_t> isi, int lebar, int tinggi,
-                               std::function<void(uint64_t, SusunanPeta&&)> selesai);
-    // As above under a TaskKey: the result is dropped when the key has moved on.
-    static void susun_di_latar(mesin::Tasks& tasks, const mesin::TaskKey& kunci, std::vector<uint8_t> isi,
-                               int lebar, int tinggi, std::function<void(uint64_t, SusunanPeta&&)> selesai);
+    // Expands map id on a worker task, inflating and laying out its cells
+    // there: selesai(key, result) runs on the frame loop unless the key has
+    // moved on. The result is empty (no cells) when the data does not expand
+    // to the exact size. False, and nothing started, when cari() finds no
+    // entry. The task shares the pack's bytes, so the pack may be replaced
+    // meanwhile.
+    bool isi_di_latar(mesin::Tasks& tasks, const mesin::TaskKey& kunci, int id, int lebar, int tinggi,
+                      std::function<void(uint64_t, SusunanPeta&&)> selesai) const;
 
     const std::map<int, Entri>& indeks() const { return _indeks; }
 
 private:
     QvPeta() = default;
-    std::vector<uint8_t> _data;
+    static std::vector<uint8_t> _kembangkan(std::span<const uint8_t> data, const Entri& e);
+
+    std::shared_ptr<const std::vector<uint8_t>> _data;  // the whole file, never changed once read
     std::map<int, Entri> _indeks;
 };
 

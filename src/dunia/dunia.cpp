@@ -170,8 +170,8 @@ void Dunia::_lupakan_entitas() {
 
 void Dunia::_isi_dari_paket() {
     if (!_paket) return;
-    std::vector<uint8_t> isi = _paket->isi(map_id, map_w, map_h);
-    if (isi.empty()) {
+    // Only the index is read here: the data is inflated on the worker.
+    if (!_paket->cari(map_id, map_w, map_h)) {
         log_line(strf("[peta] #%d tidak ada di paket, diminta dari server", map_id));
         return;
     }
@@ -179,11 +179,11 @@ void Dunia::_isi_dari_paket() {
     const int id = map_id;
     const int64_t mulai = mesin::Clock::msec();
     std::weak_ptr<bool> hidup = _hidup;
-    aset::QvPeta::susun_di_latar(mesin::Tasks::main(), _tugas_peta, std::move(isi), map_w, map_h,
-                                 [this, hidup, id, mulai](uint64_t tugas, aset::SusunanPeta&& hasil) {
-                                     if (hidup.expired()) return;
-                                     _paket_selesai(tugas, id, mulai, std::move(hasil));
-                                 });
+    _paket->isi_di_latar(mesin::Tasks::main(), _tugas_peta, map_id, map_w, map_h,
+                         [this, hidup, id, mulai](uint64_t tugas, aset::SusunanPeta&& hasil) {
+                             if (hidup.expired()) return;
+                             _paket_selesai(tugas, id, mulai, std::move(hasil));
+                         });
 }
 
 void Dunia::_paket_selesai(uint64_t tugas, int id, int64_t mulai_msec, aset::SusunanPeta&& hasil) {
@@ -191,7 +191,11 @@ void Dunia::_paket_selesai(uint64_t tugas, int id, int64_t mulai_msec, aset::Sus
     // Cells the server sent meanwhile are newer than the pack's: they stay.
     const bool utuh = hasil.lebar == map_w && hasil.tinggi == map_h &&
                       hasil.sel.size() == (size_t)hasil.lebar * (size_t)hasil.tinggi;
-    if (!utuh) return;
+    if (!utuh) {  // the pack's data did not expand
+        log_line(strf("[peta] #%d tidak ada di paket, diminta dari server", id));
+        _client.minta_potongan_peta();
+        return;
+    }
     for (int y = 0; y < hasil.tinggi; ++y)
         for (int x = 0; x < hasil.lebar; ++x)
             if (!cells.ada(x, y)) cells.set(x, y, hasil.sel[(size_t)y * hasil.lebar + x]);

@@ -491,6 +491,14 @@ void QvClient::minta_validasi(std::span<const Validasi> daftar) {
     for (const Validasi& v : daftar) _kunci_validasi.insert({v.x0, v.y0});
 }
 
+void QvClient::minta_potongan_peta() {
+    lewati_unduh_peta = false;
+    if (_antre_ada || _chunk_aktif) return;
+    _antre_ada = _map_w > 0 && _map_h > 0;
+    _antre_x = _antre_y = 0;
+    if (_asked) _minta_berikut();
+}
+
 void QvClient::_kirim_validasi() {
     if (!_asked || _validasi_pos >= _validasi.size()) return;
     for (int i = 0; i < VALIDASI_PER_FRAME && _validasi_pos < _validasi.size(); ++i) {

@@ -150,6 +150,10 @@ public:
 
     // --- map transfer ------------------------------------------------------
     void minta_validasi(std::span<const Validasi> daftar);
+    // The current map chunk by chunk after all, when a listener of map_info
+    // set lewati_unduh_peta and then could not supply the cells (a map pack
+    // entry that does not expand). Nothing changes while chunks are asked.
+    void minta_potongan_peta();
     static int crc_peta(std::span<const int32_t> sel);
 
     // --- map-phase messages --------------------------------------------------

@@ -136,20 +136,31 @@ TEST_F(PaketPeta, CountBeyondEntriesAndSizeMismatch) {
     EXPECT_FALSE(QvPeta::muat(dir));
 }
 
-TEST(PetaSusun, RunsOnAWorkerWithItsKey) {
+TEST(PetaSusun, InflatesAndLaysOutOnAWorkerUnderItsKey) {
     mesin::Tasks tasks(1);
     mesin::TaskKey kunci;
-    std::vector<std::pair<uint64_t, size_t>> hasil;
-    auto selesai = [&](uint64_t k, SusunanPeta&& s) { hasil.emplace_back(k, s.validasi.size()); };
-    QvPeta::susun_di_latar(tasks, kunci, sel_peta(18, 19), 18, 19, selesai);
-    tasks.wait_idle();
-    tasks.pump();
-    QvPeta::susun_di_latar(tasks, kunci, sel_peta(18, 19), 18, 19, selesai);
+    std::vector<std::pair<uint64_t, size_t>> hasil;  // key, chunks (0: no cells)
+    auto selesai = [&](uint64_t k, SusunanPeta&& s) {
+        hasil.emplace_back(k, s.sel.empty() ? 0 : s.validasi.size());
+    };
+    auto selesai_semua = [&] {
+        tasks.wait_idle();
+        tasks.pump();
+    };
+    {
+        // The task shares the pack's bytes: the pack may go before it runs.
+        auto p = QvPeta::dari_bytes(paket({{7, 18, 19, kempa(sel_peta(18, 19))}, {5, 2, 2, Bytes{1, 2, 3}}}));
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->isi_di_latar(tasks, kunci, 7, 18, 19, selesai));
+        EXPECT_FALSE(p->isi_di_latar(tasks, kunci, 7, 18, 18, selesai));  // another size: nothing started
+        EXPECT_FALSE(p->isi_di_latar(tasks, kunci, 8, 18, 19, selesai));
+        EXPECT_TRUE(p->isi_di_latar(tasks, kunci, 5, 2, 2, selesai));  // listed, but does not expand
+    }
+    selesai_semua();
+    auto p = QvPeta::dari_bytes(paket({{7, 18, 19, kempa(sel_peta(18, 19))}}));
+    kunci.next();
+    p->isi_di_latar(tasks, kunci, 7, 18, 19, selesai);
     kunci.next();  // the map changed meanwhile: dropped
-    tasks.wait_idle();
-    tasks.pump();
-    QvPeta::susun_di_latar(tasks, 42, sel_peta(1, 1), 1, 1, selesai);
-    tasks.wait_idle();
-    tasks.pump();
-    EXPECT_EQ(hasil, (std::vector<std::pair<uint64_t, size_t>>{{0, 2}, {42, 1}}));
+    selesai_semua();
+    EXPECT_EQ(hasil, (std::vector<std::pair<uint64_t, size_t>>{{0, 2}, {0, 0}}));
 }

@@ -9,8 +9,9 @@ using namespace uji;
 
 namespace {
 
-// A pack holding map `id` of w x h where cell (x, y) is (x + 1, y + 1, 7).
-std::optional<aset::QvPeta> paket(int id, int w, int h) {
+// A pack holding map `id` of w x h where cell (x, y) is (x + 1, y + 1, 7);
+// with `rusak` its data is no zlib stream.
+std::optional<aset::QvPeta> paket(int id, int w, int h, bool rusak = false) {
     Bytes isi;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -18,7 +19,7 @@ std::optional<aset::QvPeta> paket(int id, int w, int h) {
             u16be(isi, y + 1);
             u16be(isi, 7);
         }
-    const Bytes kempa = mesin::zlib_deflate(isi);
+    const Bytes kempa = rusak ? Bytes{1, 2, 3} : mesin::zlib_deflate(isi);
     Bytes p = {'P', 'W', 'P', 'E', 'T', 'A', '1', 0};
     u32(p, 1);
     u16be(p, id);
@@ -120,6 +121,27 @@ TEST_F(Peta, PackFillsTheMapAndServerCellsReceivedMeanwhileWin) {
         for (int x = 0; x < 3; ++x) nilai.insert(nilai.end(), {x + 1, y + 1, 7});
     const int crc = mesin::crc_peta(nilai);
     EXPECT_EQ(v[0].data, b({0, 0, 0, 0, 3, 2, 0, crc >> 8, crc & 255}));
+}
+
+TEST_F(Peta, APackMapThatDoesNotExpandIsRequestedFromTheServerAfterAll) {
+    std::optional<aset::QvPeta> p = paket(7, 3, 2, true);
+    d.set_aset(nullptr, &*p, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    map_info(7, 3, 2);
+    posisi(0, 0);
+    // The frame loop only looked the map up in the index: it cannot know yet.
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("tidak ada di paket"), std::string::npos);
+    EXPECT_TRUE(c.lewati_unduh_peta);
+    EXPECT_TRUE(keluar_op(5).empty());
+    testing::internal::CaptureStdout();
+    tunggu_tugas();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("[peta] #7 tidak ada di paket, diminta dari server"),
+              std::string::npos);
+    EXPECT_FALSE(d.peta_lengkap());
+    EXPECT_FALSE(c.lewati_unduh_peta);
+    EXPECT_EQ(keluar_op(5).size(), 1u);  // the first chunk
+    sel_penuh(0, 0, 3, 2);
+    EXPECT_TRUE(d.peta_lengkap());
 }
 
 TEST_F(Peta, APackResultForAMapLeftMeanwhileIsDropped) {
