@@ -1,11 +1,16 @@
 // Fuzz target for the table and sound readers of the data folder. Each input
 // is handed, as a whole file, to the effect table (scrambled, and as an
 // already opened table), the effect frame-to-palette table, the item palette
-// table, the WAV decoder and the spell icon map; its first two bytes also
-// size a frame that the rest of the input fills as pixels and as a mask.
+// table, the WAV decoder, the playlist reader, the spell icon map and the
+// archive reader (whole and directory only); its first two bytes also size a
+// frame that the rest of the input fills as pixels and as a mask. What the
+// archive reader hands out must stay within a small multiple of the input
+// however the directory lays its entries over the file: the target aborts
+// when the heap it holds grows beyond that, or when an entry is not a view
+// into the archive's one copy of the file.
 //
-//   fuzz_aset --seed DIR   writes the seed corpus (tables and sounds built
-//                          here) into DIR and exits.
+//   fuzz_aset --seed DIR   writes the seed corpus (tables, sounds and an
+//                          archive built here) into DIR and exits.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,57 +25,25 @@
 #include <vector>
 
 #include "aset/acak.h"
+#include "aset/qvassets.h"
 #include "aset/qvefek.h"
 #include "aset/qvikonsihir.h"
 #include "aset/qvitem.h"
 #include "aset/qvsuara.h"
+#include "benih_aset.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace benih;
 
 size_t g_jumlah = 0;
 
-void u16(Bytes& b, uint32_t v) {
-    b.push_back((uint8_t)v);
-    b.push_back((uint8_t)(v >> 8));
-}
-void u32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back((uint8_t)(v >> (8 * i)));
-}
-
 // --- the seed corpus -----------------------------------------------------------
-
-// A scrambled table whose 8-byte groups open to the given values.
-Bytes acak(const std::vector<uint32_t>& nilai) { return aset::KunciAcak().tutup(nilai); }
 
 uint32_t bit_float(float f) {
     uint32_t v;
     std::memcpy(&v, &f, 4);
     return v;
-}
-
-Bytes wav(int bits, int channels, int samples) {
-    Bytes data;
-    for (int i = 0; i < samples * channels; ++i) {
-        int v = (int)(std::sin(i * 0.2) * (bits == 8 ? 100 : 20000));
-        if (bits == 8) data.push_back((uint8_t)(128 + v));
-        else u16(data, (uint16_t)(int16_t)v);
-    }
-    Bytes b = {'R', 'I', 'F', 'F'};
-    u32(b, (uint32_t)(36 + data.size()));
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    u32(b, 16);
-    u16(b, 1);
-    u16(b, (uint32_t)channels);
-    u32(b, 11025);
-    u32(b, (uint32_t)(11025 * channels * bits / 8));
-    u16(b, (uint32_t)(channels * bits / 8));
-    u16(b, (uint32_t)bits);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    u32(b, (uint32_t)data.size());
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
 }
 
 std::vector<std::pair<std::string, Bytes>> benih() {
@@ -108,6 +81,10 @@ std::vector<std::pair<std::string, Bytes>> benih() {
     out.emplace_back("wav16", wav(16, 2, 32));
     std::string peta = R"j({"sihir": {"flame burst": 1, "Heal (II)": 7, "x": "y"}})j";
     out.emplace_back("ikon_sihir_json", Bytes(peta.begin(), peta.end()));
+    std::string lst = "Daftar\n1\n x \n2\n";
+    out.emplace_back("lst", Bytes(lst.begin(), lst.end()));
+    // 2001 directory entries, every other one the whole file.
+    out.emplace_back("arsip_tumpang", dat_tumpang(2001));
     return out;
 }
 
@@ -121,6 +98,22 @@ void tulis_benih(const char* dir) {
     std::printf("[fuzz] %zu seeds written to %s\n", semua.size(), dir);
 }
 
+// The input as an archive, whole and directory only.
+void arsip_utuh(std::span<const uint8_t> b) {
+    const size_t sebelum = heap_dipakai();
+    aset::ArsipDat arsip = aset::QvAssets::parse_dat(b);
+    cek_batas("QvAssets::parse_dat", sebelum, b.size());
+    // Every entry is a view into the one copy of the file.
+    if (!arsip.empty() && arsip.berkas().size() != b.size()) std::abort();
+    for (const auto& e : arsip.entri()) {
+        if (!di_dalam(e.isi, arsip.berkas())) std::abort();
+        if (!arsip.cari(e.nama)) std::abort();
+    }
+    auto dir = aset::QvAssets::parse_direktori_dat(b, b.size());
+    cek_batas("QvAssets::parse_direktori_dat", sebelum, b.size());
+    g_jumlah += dir.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -130,6 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             std::exit(0);
         }
     }
+    diamkan_stdout();
     return 0;
 }
 
@@ -142,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_jumlah += aset::QvEfek::baca_frm(b).size();
     g_jumlah += aset::QvItem::baca_tbl(b, kunci).size();
     if (auto pcm = aset::QvSuara::baca_wav(b)) g_jumlah += (size_t)pcm->channels;
+    g_jumlah += aset::QvSuara::baca_daftar_putar(b).size();
     g_jumlah += aset::QvIkonSihir::baca_peta(std::string_view((const char*)data, size)).size();
 
     if (size >= 2) {
@@ -153,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto penuh = aset::QvEfek::bangun_gambar(Bytes((size_t)w * h, 5), rest, w, h, palet);
         g_jumlah += (size_t)penuh.terisi;
     }
+    arsip_utuh(b);
     return 0;
 }
