@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,7 +23,7 @@
 
 #include "aset/acak.h"
 
-namespace benih {
+namespace benih_aset {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -154,6 +156,24 @@ inline Bytes pwmob() {
     return b;
 }
 
+using Benih = std::vector<std::pair<std::string, Bytes>>;
+
+// With "--seed DIR" on the command line: writes the seeds into DIR and exits.
+inline void tulis_benih_bila_diminta(int argc, char** argv, Benih (*benih)()) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") != 0) continue;
+        const std::filesystem::path dir = argv[i + 1];
+        std::filesystem::create_directories(dir);
+        const Benih semua = benih();
+        for (const auto& [nama, isi] : semua) {
+            std::ofstream f(dir / nama, std::ios::binary);
+            f.write((const char*)isi.data(), (std::streamsize)isi.size());
+        }
+        std::printf("[fuzz] %zu seeds written to %s\n", semua.size(), argv[i + 1]);
+        std::exit(0);
+    }
+}
+
 // The readers write a line for every file they cannot read and every data
 // folder they open: for every input that is only noise, so standard output
 // goes nowhere (libFuzzer reports on standard error).
@@ -192,4 +212,4 @@ inline bool di_dalam(std::span<const uint8_t> bagian, std::span<const uint8_t> s
     return bagian.empty() || (a >= lo && z <= hi);
 }
 
-}  // namespace benih
+}  // namespace benih_aset

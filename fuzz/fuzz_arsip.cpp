@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <utility>
@@ -35,14 +34,14 @@
 
 namespace {
 
-using namespace benih;
+using namespace benih_aset;
 
 size_t g_jumlah = 0;
 
 // --- the seed corpus -----------------------------------------------------------
 
-std::vector<std::pair<std::string, Bytes>> benih() {
-    std::vector<std::pair<std::string, Bytes>> out;
+Benih benih() {
+    Benih out;
     // A frame archive of eight masked frames (the creature frames too), a
     // sound archive with a sound, a playlist and a track, a directory where
     // every other entry is the whole file, and a creature pack.
@@ -54,16 +53,6 @@ std::vector<std::pair<std::string, Bytes>> benih() {
     out.emplace_back("arsip_tumpang", dat_tumpang(2001));
     out.emplace_back("pwmob", pwmob());
     return out;
-}
-
-void tulis_benih(const char* dir) {
-    std::filesystem::create_directories(dir);
-    auto semua = benih();
-    for (const auto& [nama, isi] : semua) {
-        std::ofstream f(std::filesystem::path(dir) / nama, std::ios::binary);
-        f.write((const char*)isi.data(), (std::streamsize)isi.size());
-    }
-    std::printf("[fuzz] %zu seeds written to %s\n", semua.size(), dir);
 }
 
 // --- the data folder of this process ----------------------------------------------
@@ -172,12 +161,7 @@ void arsip_berkas(std::span<const uint8_t> b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i + 1 < *argc; ++i) {
-        if (std::strcmp((*argv)[i], "--seed") == 0) {
-            tulis_benih((*argv)[i + 1]);
-            std::exit(0);
-        }
-    }
+    tulis_benih_bila_diminta(*argc, *argv, benih);
     diamkan_stdout();
     siapkan_folder();
     return 0;

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +33,7 @@
 
 namespace {
 
-using namespace benih;
+using namespace benih_aset;
 
 size_t g_jumlah = 0;
 
@@ -46,9 +45,9 @@ uint32_t bit_float(float f) {
     return v;
 }
 
-std::vector<std::pair<std::string, Bytes>> benih() {
+Benih benih() {
     const uint32_t M1 = (uint32_t)-1;
-    std::vector<std::pair<std::string, Bytes>> out;
+    Benih out;
     // Two effects: three frames with loop [1, 1]; one frame in the form whose
     // count field is 0 and whose real count follows.
     out.emplace_back("effect_tbl", acak({2,
@@ -88,16 +87,6 @@ std::vector<std::pair<std::string, Bytes>> benih() {
     return out;
 }
 
-void tulis_benih(const char* dir) {
-    std::filesystem::create_directories(dir);
-    auto semua = benih();
-    for (const auto& [nama, isi] : semua) {
-        std::ofstream f(std::filesystem::path(dir) / nama, std::ios::binary);
-        f.write((const char*)isi.data(), (std::streamsize)isi.size());
-    }
-    std::printf("[fuzz] %zu seeds written to %s\n", semua.size(), dir);
-}
-
 // The input as an archive, whole and directory only.
 void arsip_utuh(std::span<const uint8_t> b) {
     const size_t sebelum = heap_dipakai();
@@ -117,12 +106,7 @@ void arsip_utuh(std::span<const uint8_t> b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i + 1 < *argc; ++i) {
-        if (std::strcmp((*argv)[i], "--seed") == 0) {
-            tulis_benih((*argv)[i + 1]);
-            std::exit(0);
-        }
-    }
+    tulis_benih_bila_diminta(*argc, *argv, benih);
     diamkan_stdout();
     return 0;
 }
