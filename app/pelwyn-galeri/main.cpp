@@ -258,11 +258,11 @@ private:
 class Halaman : public Control, public ui::PemilikMode {
 public:
     Halaman() { mouse_filter = MouseFilter::Ignore; }
-    const std::string& mode_tampilan() const override { return _mode; }
-    void set_mode(std::string m) { _mode = std::move(m); }
+    ui::ModeTampilan mode_tampilan() const override { return _mode; }
+    void set_mode(ui::ModeTampilan m) { _mode = m; }
 
 private:
-    std::string _mode = "tablet";
+    ui::ModeTampilan _mode = ui::ModeTampilan::TABLET;
 };
 
 struct HalamanGaya {
@@ -289,7 +289,7 @@ const char* arah_nama(int a) {
 HalamanGaya build_game_look(Control& root, bool hp) {
     HalamanGaya h;
     h.page = root.add<Halaman>();
-    h.page->set_mode(hp ? "hp" : "tablet");
+    h.page->set_mode(hp ? ui::ModeTampilan::HP : ui::ModeTampilan::TABLET);
     h.page->set_anchors_and_offsets_preset(Preset::FullRect);
     Halaman* page = h.page;
 
@@ -485,7 +485,7 @@ HalamanGaya build_game_look(Control& root, bool hp) {
     // On a phone the whole page is magnified; the movement controls stay
     // at their own size on screen.
     auto fit_controls = [page, joy, pad] {
-        float s = page->mode_tampilan() == "hp" ? 1.0f / HP_SCALE * 1.25f : 1.0f;
+        float s = page->mode_tampilan() == ui::ModeTampilan::HP ? 1.0f / HP_SCALE * 1.25f : 1.0f;
         joy->set_pivot_offset({0, 180});
         pad->set_pivot_offset({180, 180});
         joy->set_scale(s);

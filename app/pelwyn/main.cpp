@@ -6,11 +6,12 @@
 
 #include "mesin/app.h"
 #include "mesin/canvas.h"
-#include "mesin/font.h"
 #include "mesin/input.h"
 #include "sesi/adegan.h"
+#include "sesi/sentuh_uji.h"
 #include "sesi/tangkapan.h"
 #include "sesi/unduh_langsung.h"
+#include "ui/antarmuka_ui.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void usage() {
         "pelwyn [options]\n"
         "  --shot PATH   save a screenshot (PNG) after --wait seconds, then quit\n"
         "  --wait S      seconds before the first screenshot (default 12.0)\n"
+        "  --size WxH    window size in screen points (default 1280x720)\n"
         "  --shots N     number of screenshots, 0.09 s apart (default 1)\n"
         "  --unduh URL   update the data folder from the data server at URL\n"
         "  --paksa-unduh update the data folder from the current data address\n"
@@ -36,6 +38,7 @@ void usage() {
         "  --tas         open the bag 4 s after every entry\n"
         "  --daftar NAME PASS  register NAME with PASS\n"
         "  --panel NAME  open an interface panel\n"
+        "  --sentuh-gerak D S  4 s after entering: push the movement control towards D by touch for S s\n"
         "  --help        this text");
 }
 
@@ -52,48 +55,44 @@ int main(int argc, char** argv) {
     mesin::AppConfig config;
     config.title = "Pelwyn";
     config.args = args;
+    // The window size, for pictures at phone and tablet sizes.
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        int w = 0, h = 0;
+        if (args[i] == "--size" && std::sscanf(args[i + 1].c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 &&
+            w <= 16384 && h <= 16384) {
+            config.width = w;
+            config.height = h;
+        }
+    }
     mesin::App app(config);
     if (!app.ok()) return 1;
 
-    sesi::Adegan adegan;
+    // The interface root outlives the scene, which holds it by reference.
+    ui::AntarmukaUi antarmuka;
+    sesi::Adegan adegan(antarmuka, antarmuka);
     dunia::Dunia& world = adegan.world();
-    app.input.connect([&](const mesin::InputEvent& e) { adegan.masukan(e); });
     app.frame.connect([&](double dt) {
         world.ukuran_layar = app.logical_size();
         adegan.frame(dt);
     });
-
-    auto title = mesin::Font::interface_font(64);
-    auto small = mesin::Font::interface_font(20);
     app.draw.connect([&](mesin::Canvas& c) {
-        mesin::Vec2 size = app.logical_size();
-        // The world once its map has cells, else the title screen.
-        const bool ada_dunia = world.cells.jumlah() > 0;
-        if (ada_dunia) adegan.gambar(c);
-        else c.fill_rect({0, 0, size.x, size.y}, mesin::Color(0.07f, 0.09f, 0.13f));
-        if (title && !ada_dunia) {
-            mesin::Vec2 t = title->measure("Pelwyn");
-            c.draw_text(*title, "Pelwyn", {(size.x - t.x) * 0.5f, size.y * 0.5f - t.y}, mesin::Color(1, 0.85f, 0.45f),
-                        3, mesin::Color(0.2f, 0.1f, 0, 1));
-        }
-        if (small) {
-            // The status line, else the last failure shown at the login panel.
-            const ui::AntarmukaUi& ui = adegan.ui();
-            std::string line = "Starting...";
-            if (!ui.status.empty()) line = ui.status;
-            else if (!ui.kegagalan.empty()) line = ui.kegagalan.back();
-            mesin::Vec2 t = small->measure(line);
-            // Over the world the status line sits at the top, outlined.
-            if (ada_dunia)
-                c.draw_text(*small, line, {(size.x - t.x) * 0.5f, 12}, mesin::Color(1, 1, 1), 2, mesin::Color(0, 0, 0, 0.8f));
-            else
-                c.draw_text(*small, line, {(size.x - t.x) * 0.5f, size.y * 0.5f + 16}, mesin::Color(0.8f, 0.8f, 0.85f));
+        // The world once its map has cells; the interface draws over it.
+        if (world.cells.jumlah() > 0) {
+            adegan.gambar(c);
+        } else {
+            const mesin::Vec2 size = app.logical_size();
+            c.fill_rect({0, 0, size.x, size.y}, mesin::Color(0.07f, 0.09f, 0.13f));
         }
     });
+    // Attached after the world's drawing, so the interface is drawn on top;
+    // input reaches the interface first and only what it leaves reaches the world.
+    antarmuka.pasang(app);
+    antarmuka.masukan_dunia.connect([&](const mesin::InputEvent& e) { adegan.masukan(e); });
 
     adegan.mulai(app.user_args(), &app);
     sesi::UnduhLangsung unduh(app, app.user_args());
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
+    auto sentuh = sesi::jadwalkan_sentuh(app, antarmuka, adegan, sesi::baca_opsi_sentuh(app.user_args()));
     // For the start-up benchmark: quit once the first frame is on the screen.
     if (std::getenv("PELWYN_KELUAR_FRAME_PERTAMA")) app.after_next_draw([&](mesin::Canvas&) { app.quit(); });
     return app.run();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dunia/gambar_lapis.h"
@@ -33,6 +34,13 @@ struct AsetAntarmuka {
     aset::QvChar* sprite_karakter = nullptr;
     aset::QvEfek* efek = nullptr;
 };
+
+// The panels that the scene root and the scripted options open by kind.
+// Their names on the command line ("--panel NAME") are the ones of
+// `nama_panel`; any other name means the front panel.
+enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS };
+const char* nama_panel(JenisPanel p);
+JenisPanel panel_dari_nama(std::string_view nama);
 
 class Antarmuka {
 public:
@@ -74,21 +82,23 @@ public:
     virtual std::string server_bawaan() const = 0;
     // The data folder the interface knows, empty when none yet.
     virtual std::string folder_aset() const = 0;
-    // The system back request and Escape close the topmost layer.
-    virtual void tutup_lapis_teratas() = 0;
+    // The system back request and Escape close the topmost layer; true when
+    // something was closed.
+    virtual bool tutup_lapis_teratas() = 0;
     virtual void pakai_sprite_karakter(aset::QvChar* karakter) = 0;
     virtual void pakai_aset(const AsetAntarmuka& aset) = 0;
     virtual void pakai_suara(aset::QvSuara* suara) = 0;
-    // Scripted start-up: start the data download (empty: the current address),
-    // open a panel by name.
+    // Scripted start-up: start the data download (empty: the current address).
     virtual void uji_unduh(const std::string& url) = 0;
-    virtual void buka_panel(const std::string& nama) = 0;
+    virtual void buka_panel(JenisPanel panel) = 0;
 
     // --- records the client events carry to the panels ---------------------
     virtual void set_kelas(const std::string& nama) = 0;
     virtual void isi_status_karakter(const protokol::StatusPenuh& status) = 0;
     virtual void set_barang(int slot, const std::optional<protokol::InfoBarang>& barang) = 0;
     virtual void set_sihir(int slot, const std::optional<protokol::InfoSihir>& sihir) = 0;
+    // The kind of the spell shown in a slot, none when the slot is empty.
+    virtual std::optional<int> jenis_sihir(int slot) const = 0;
     virtual void set_aether(int slot, int64_t detik) = 0;
     virtual void set_durasi(const std::string& nama, int64_t detik) = 0;
     virtual void set_daftar_pemain(const std::vector<protokol::EntriPemain>& daftar) = 0;

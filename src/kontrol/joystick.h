@@ -14,6 +14,9 @@ class KontrolArah : public gui::Control {
 public:
     KontrolArah();
     int arah() const { return _arah; }
+    // Lets go of the tracked pointer (the direction becomes -1), as a
+    // release would: a control hidden or replaced mid-press keeps no direction.
+    void batalkan() { _lepas(); }
     // Raised whenever the direction changes, -1 included.
     mesin::Signal<int> arah_berubah;
 

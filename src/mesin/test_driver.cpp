@@ -97,28 +97,32 @@ void TestDriver::wheel(Vec2 pos, float dy, float dx) {
     _app->push_sdl_event(e);
 }
 
-void TestDriver::_touch(uint32_t type, int finger, Vec2 pos) {
-    Vec2 ls = _app->logical_size();
+void push_touch(App& app, InputType type, int finger, Vec2 pos, Vec2 relative) {
+    Vec2 ls = app.logical_size();
     SDL_Event e{};
-    e.type = type;
+    e.type = type == InputType::TouchDown ? SDL_FINGERDOWN : type == InputType::TouchUp ? SDL_FINGERUP : SDL_FINGERMOTION;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = 100 + finger;
     e.tfinger.x = ls.x > 0 ? pos.x / ls.x : 0;
     e.tfinger.y = ls.y > 0 ? pos.y / ls.y : 0;
-    int slot = finger & 15;
-    e.tfinger.dx = ls.x > 0 ? (pos.x - _last_touch[slot].x) / ls.x : 0;
-    e.tfinger.dy = ls.y > 0 ? (pos.y - _last_touch[slot].y) / ls.y : 0;
+    e.tfinger.dx = ls.x > 0 ? relative.x / ls.x : 0;
+    e.tfinger.dy = ls.y > 0 ? relative.y / ls.y : 0;
     e.tfinger.pressure = 1;
+    app.push_sdl_event(e);
+}
+
+void TestDriver::_touch(InputType type, int finger, Vec2 pos) {
+    int slot = finger & 15;
+    push_touch(*_app, type, finger, pos, pos - _last_touch[slot]);
     _last_touch[slot] = pos;
-    _app->push_sdl_event(e);
 }
 
 void TestDriver::touch_down(int finger, Vec2 pos) {
     _last_touch[finger & 15] = pos;
-    _touch(SDL_FINGERDOWN, finger, pos);
+    _touch(InputType::TouchDown, finger, pos);
 }
-void TestDriver::touch_move(int finger, Vec2 pos) { _touch(SDL_FINGERMOTION, finger, pos); }
-void TestDriver::touch_up(int finger, Vec2 pos) { _touch(SDL_FINGERUP, finger, pos); }
+void TestDriver::touch_move(int finger, Vec2 pos) { _touch(InputType::TouchMotion, finger, pos); }
+void TestDriver::touch_up(int finger, Vec2 pos) { _touch(InputType::TouchUp, finger, pos); }
 
 static void key_event(App& app, int32_t keycode, uint16_t mods, bool down) {
     SDL_Event e{};

@@ -7,8 +7,14 @@
 #include <string>
 
 #include "mesin/app.h"
+#include "mesin/input.h"
 
 namespace mesin {
+
+// A touch event fed through the same path as the system's: type is
+// TouchDown, TouchMotion or TouchUp, pos and relative in logical
+// coordinates. The test driver and the client's scripted touch use it.
+void push_touch(App& app, InputType type, int finger, Vec2 pos, Vec2 relative = {});
 
 class TestDriver {
 public:
@@ -42,7 +48,7 @@ public:
 
 private:
     Vec2 _to_window(Vec2 logical) const;
-    void _touch(uint32_t type, int finger, Vec2 pos);
+    void _touch(InputType type, int finger, Vec2 pos);
 
     std::unique_ptr<App> _app;
     Vec2 _last_mouse;

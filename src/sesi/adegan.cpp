@@ -59,7 +59,8 @@ std::string teks_status(const std::string& baris) {
     return baris;
 }
 
-Adegan::Adegan() : _dunia(_client, _ui), _sasaran(_dunia, _ui, _client) {}
+Adegan::Adegan(dunia::Antarmuka& antarmuka, ui::PeristiwaUi& peristiwa)
+    : _ui(antarmuka), _peristiwa(peristiwa), _dunia(_client, _ui), _sasaran(_dunia, _ui, _client) {}
 
 Adegan::~Adegan() {
     *_hidup = false;
@@ -77,8 +78,6 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
         app->set_keep_screen_on(true);
         app->set_clear_color(mesin::colors::black);
     }
-    // The switches the world draws by, before anything is drawn.
-    _ui.muat_pengaturan();
     // The client and both wiring tables exist before anything can log in.
     _siapkan_klien();
     // The registration panel can show its preview before the first login.
@@ -222,13 +221,14 @@ void Adegan::_siapkan_klien() {
 // The interface's events and the world's actions, one row per event. Rows
 // whose world side is not built yet stay out: auto-hunt (buru_requested).
 void Adegan::_sambung_antarmuka() {
-    ui::AntarmukaUi& u = _ui;
+    ui::PeristiwaUi& u = _peristiwa;
+    dunia::Antarmuka& ui = _ui;
     protokol::QvClient& c = _client;
     std::function<void()> tabel[] = {
         sambung(u.login_requested, [this](const std::string& n, const std::string& p, const std::string& d,
                                           const std::string& s) { _mulai(n, p, d, s); }),
-        sambung(u.daftar_requested, [&c, &u](const std::string& n, const std::string& p, const protokol::Tampilan& t) {
-            if (!c.daftar(n, p, t)) u.pesan_akun(PESAN_TAMPILAN);
+        sambung(u.daftar_requested, [&c, &ui](const std::string& n, const std::string& p, const protokol::Tampilan& t) {
+            if (!c.daftar(n, p, t)) ui.pesan_akun(PESAN_TAMPILAN);
         }),
         sambung(u.ganti_sandi_requested, [&c](const std::string& n, const std::string& lama, const std::string& baru) {
             c.ganti_sandi(n, lama, baru);
@@ -251,8 +251,8 @@ void Adegan::_sambung_antarmuka() {
             c.send_papan_tulis(papan, judul, isi);
         }),
         sambung(u.papan_hapus, [&c](int papan, int kiriman) { c.send_papan_hapus(papan, kiriman); }),
-        sambung(u.kreasi, [&c, &u](const std::vector<protokol::Bahan>& bahan) {
-            if (!c.send_kreasi(bahan)) u.tambah_chat(PESAN_KREASI, WARNA_PERINGATAN);
+        sambung(u.kreasi, [&c, &ui](const std::vector<protokol::Bahan>& bahan) {
+            if (!c.send_kreasi(bahan)) ui.tambah_chat(PESAN_KREASI, WARNA_PERINGATAN);
         }),
         sambung(u.grup_undang, [&c](const std::string& nama) { c.send_grup_undang(nama); }),
         sambung(u.grup_terima_diubah, [&c] { c.send_grup_terima(); }),
@@ -293,12 +293,12 @@ void Adegan::_sambung_antarmuka() {
             _tukar_pemrakarsa = true;
             c.send_tukar_mulai(id);
         }),
-        sambung(u.tukar_tambah, [this, &c, &u](int slot) {
-            if (_tukar_lawan && !c.send_tukar_barang(_tukar_lawan, slot)) u.pesan_tukar(PESAN_BARANG_TUKAR);
+        sambung(u.tukar_tambah, [this, &c, &ui](int slot) {
+            if (_tukar_lawan && !c.send_tukar_barang(_tukar_lawan, slot)) ui.pesan_tukar(PESAN_BARANG_TUKAR);
         }),
-        sambung(u.tukar_jumlah, [this, &c, &u](int slot, int jumlah) {
+        sambung(u.tukar_jumlah, [this, &c, &ui](int slot, int jumlah) {
             if (!_tukar_lawan || jumlah <= 0 || c.send_tukar_jumlah(_tukar_lawan, slot, jumlah)) return;
-            u.pesan_tukar(jumlah > JUMLAH_TUKAR_MAKS ? PESAN_JUMLAH_TUKAR : PESAN_BARANG_TUKAR);
+            ui.pesan_tukar(jumlah > JUMLAH_TUKAR_MAKS ? PESAN_JUMLAH_TUKAR : PESAN_BARANG_TUKAR);
         }),
         sambung(u.tukar_emas_diatur, [this, &c](int64_t jumlah) {
             if (_tukar_lawan && jumlah >= 0 && jumlah <= UINT32_MAX) c.send_tukar_emas(_tukar_lawan, (uint32_t)jumlah);

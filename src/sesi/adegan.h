@@ -20,7 +20,8 @@
 #include "dunia/kinerja.h"
 #include "dunia/sasaran.h"
 #include "protokol/net.h"
-#include "ui/antarmuka_ui.h"
+#include "dunia/antarmuka.h"
+#include "ui/peristiwa_ui.h"
 
 namespace aset {
 class QvAssets;
@@ -77,7 +78,10 @@ std::string teks_status(const std::string& baris);
 
 class Adegan {
 public:
-    Adegan();
+    // The interface is given: the running client hands in the real interface
+    // root (both roles), the scene's tests a recording stand-in. Both outlive
+    // the scene.
+    Adegan(dunia::Antarmuka& antarmuka, ui::PeristiwaUi& peristiwa);
     ~Adegan();
     Adegan(const Adegan&) = delete;
     Adegan& operator=(const Adegan&) = delete;
@@ -112,7 +116,7 @@ public:
     void _serang();
     void _klik_terdekat();
 
-    ui::AntarmukaUi& ui() { return _ui; }
+    dunia::Antarmuka& ui() { return _ui; }
     protokol::QvClient& client() { return _client; }
     dunia::Dunia& world() { return _dunia; }
     dunia::GambarDunia& gambar_dunia() { return _gambar_dunia; }
@@ -142,7 +146,8 @@ private:
     void _siapkan_sprite(const std::string& folder);
     void _on_masuk_dunia();
 
-    ui::AntarmukaUi _ui;
+    dunia::Antarmuka& _ui;
+    ui::PeristiwaUi& _peristiwa;
     protokol::QvClient _client;
     dunia::Dunia _dunia;
     dunia::Sasaran _sasaran;

@@ -69,10 +69,10 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
     }
     // The options that act at once.
     if (_opsi.daftar) {
-        _ui.buka_panel("daftar");
+        _ui.buka_panel(dunia::JenisPanel::DAFTAR);
         _client.daftar(_opsi.daftar->first, _opsi.daftar->second, protokol::Tampilan{});
     }
-    if (_opsi.panel) _ui.buka_panel(*_opsi.panel);
+    if (_opsi.panel) _ui.buka_panel(dunia::panel_dari_nama(*_opsi.panel));
 }
 
 void Adegan::_opsi_saat_masuk() {
@@ -91,7 +91,7 @@ void Adegan::_opsi_saat_masuk() {
     if (_opsi.tas) {
         _nanti(TUNGGU_AKSI, [this] {
             mesin::log_line("[uji] buka panel tas");
-            _ui.buka_panel("tas");
+            _ui.buka_panel(dunia::JenisPanel::TAS);
         });
     }
     // Only at the first entry.

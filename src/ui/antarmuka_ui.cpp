@@ -1,19 +1,69 @@
 #include "ui/antarmuka_ui.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "gui/line_edit.h"
+#include "kontrol/joystick.h"
 #include "mesin/app.h"
 #include "mesin/files.h"
+#include "mesin/input.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
 #include "mesin/text.h"
+#include "protokol/net.h"
+#include "ui/panel.h"
+#include "ui/panel_masuk.h"
+#include "ui/putus_koneksi.h"
 
 namespace ui {
+
+using mesin::InputEvent;
+using mesin::InputType;
+
+// The top control of the tree: the display-mode owner that phone fitting asks.
+class AntarmukaUi::Akar : public gui::Control, public PemilikMode {
+public:
+    explicit Akar(const AntarmukaUi& ui) : _ui(ui) {
+        name = "AntarmukaUi";
+        mouse_filter = gui::MouseFilter::Ignore;
+        set_anchors_and_offsets_preset(gui::Preset::FullRect);
+        set_process(true);
+    }
+    ModeTampilan mode_tampilan() const override { return _ui.mode_tampilan(); }
+    std::function<void()> per_frame;
+
+protected:
+    void _process(double) override {
+        if (per_frame) per_frame();
+    }
+
+private:
+    const AntarmukaUi& _ui;
+};
+
+namespace {
+
+// The phone HUD's least size in logical units.
+constexpr float LEBAR_HP_MIN = 1064.0f, TINGGI_HP_MIN = 562.0f;
+
+std::string rapikan(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+constexpr const char* SERVER_BAWAAN = "127.0.0.1:2000";
+
+}  // namespace
 
 std::vector<std::string> folder_calon() {
     return {mesin::path_to_utf8(mesin::res_path("Data")), "C:/Games/PelwynQV/Data",
             "/storage/emulated/0/Pelwyn/Data", mesin::path_to_utf8(mesin::user_data_dir() / "Data")};
 }
 
-std::string _tebak_folder() {
+std::string tebak_folder() {
     const std::vector<std::string> calon = folder_calon();
     for (const std::string& c : calon) {
         if (mesin::is_dir(mesin::path_from_utf8(c))) return c;
@@ -21,61 +71,329 @@ std::string _tebak_folder() {
     return calon.front();
 }
 
+gui::Control* AntarmukaUi::_akar_control() { return _akar; }
+
+AntarmukaUi::AntarmukaUi() {
+    _akar = _ui.root().add<Akar>(*this);
+    _akar->per_frame = [this] { _per_frame(); };
+    _ui.unhandled_input.connect([this](const InputEvent& e) { _ke_dunia(e); });
+
+    mesin::SettingsFile& cfg = mesin::settings();
+    _hud = _akar->add<Hud>();
+    _hud->hide();
+    _hud->arah_berubah.connect([this](int a) { set_dir(a); });
+    _gerak = kontrol_gerak_dari(cfg.get_text("kontrol", "gerak", "joystick"));
+    _hud->pasang_kontrol(_gerak);
+    double alfa = cfg.get_real("tampilan", "alfa_tombol", 0.75);
+    if (!std::isfinite(alfa)) alfa = 0.75;
+    _hud->set_alfa_tombol((float)std::clamp(alfa, 0.0, 1.0));
+
+    _masuk = pasang_panel<PanelMasuk>();
+    _masuk->masuk = [this](const std::string& n, const std::string& s) { on_masuk(n, s); };
+    _masuk->set_nama(cfg.get_text("akun", "nama"));
+    _putus = pasang_panel<PemberitahuanPutus>();
+
+    muat_pengaturan();
+    _folder = tebak_folder();
+    _masuk->buka();
+}
+
+AntarmukaUi::~AntarmukaUi() { lepas(); }
+
+void AntarmukaUi::lepas() {
+    if (_app) _app->resized.disconnect(_sambungan_resized);
+    _app = nullptr;
+    _ui.detach();
+}
+
+void AntarmukaUi::pasang(mesin::App& app) {
+    lepas();
+    _app = &app;
+    _ui.attach(app);
+    const mesin::ScreenInfo layar = app.screen();
+    const std::string simpan = mesin::settings().get_text("tampilan", "mode");
+    ModeTampilan mode = simpan.empty()
+                            ? mode_tampilan_bawaan(mesin::App::is_mobile(), layar.width, layar.height, layar.dpi)
+                            : mode_dari_teks(simpan);
+    terapkan_tampilan(mode, false);
+    _sambungan_resized = app.resized.connect([this] { _perbarui_skala(); });
+}
+
+float AntarmukaUi::skala_hp(mesin::Vec2 jendela) {
+    const float dasar = std::min(jendela.x / mesin::App::BASE_WIDTH, jendela.y / mesin::App::BASE_HEIGHT);
+    if (!(dasar > 0)) return 1.0f;
+    const float w = jendela.x / dasar, h = jendela.y / dasar;
+    return std::max(1.0f, std::min(h / TINGGI_HP_MIN, w / LEBAR_HP_MIN));
+}
+
+void AntarmukaUi::_perbarui_skala() {
+    if (!_app) return;
+    const float s = _mode == ModeTampilan::HP && _di_dunia ? skala_hp(_app->pixel_size()) : 1.0f;
+    if (s != _app->content_scale()) _app->set_content_scale(s);
+}
+
+ModeTampilan AntarmukaUi::mode_tampilan_bawaan(bool seluler, int lebar_px, int tinggi_px, float dpi) {
+    if (!seluler || !(dpi > 0)) return ModeTampilan::TABLET;
+    const float pendek = (float)std::min(lebar_px, tinggi_px) / (dpi / 160.0f);
+    return pendek >= 600 ? ModeTampilan::TABLET : ModeTampilan::HP;
+}
+
+void AntarmukaUi::terapkan_tampilan(ModeTampilan mode, bool simpan) {
+    _mode = mode;
+    if (simpan) mesin::settings().set("tampilan", "mode", teks_mode(mode));
+    _masuk->tata_letak(mode);
+    UiGaya::muat_ulang_hp(*_akar);
+    _perbarui_skala();
+}
+
+void AntarmukaUi::set_kontrol_gerak(KontrolGerak k) {
+    if (k == _gerak) return;
+    _gerak = k;
+    _hud->pasang_kontrol(k);
+    mesin::settings().set("kontrol", "gerak", teks_kontrol_gerak(k));
+}
+
+void AntarmukaUi::muat_pengaturan() {
+    mesin::SettingsFile& cfg = mesin::settings();
+    _animasi = cfg.get_bool("suara", "animasi_sihir", true);
+    _bangunan = cfg.get_bool("suara", "bangunan_transparan", false);
+    _warp = cfg.get_bool("suara", "tanda_warp", true);
+}
+
+// --- input -----------------------------------------------------------------
+
+void AntarmukaUi::_ke_dunia(const InputEvent& e) {
+    switch (e.type) {
+        case InputType::MouseButton:
+        case InputType::MouseMotion:
+            // The system's mouse copy of a touch: the touch itself reaches the world.
+            if (e.emulated) return;
+            break;
+        case InputType::TouchDown:
+        case InputType::TouchUp:
+        case InputType::TouchMotion: {
+            if (e.emulated) return;
+            // The first finger on the map acts as the left mouse button.
+            if (e.type == InputType::TouchDown) {
+                if (_jari_dunia >= 0) return;
+                _jari_dunia = e.index;
+            } else if (e.index != _jari_dunia) {
+                return;
+            }
+            InputEvent m;
+            m.type = e.type == InputType::TouchMotion ? InputType::MouseMotion : InputType::MouseButton;
+            m.pos = e.pos;
+            m.relative = e.relative;
+            m.button = mesin::mouse::LEFT;
+            m.pressed = e.type != InputType::TouchUp;
+            if (e.type == InputType::TouchUp) _jari_dunia = -1;
+            masukan_dunia.emit(m);
+            return;
+        }
+        default: break;
+    }
+    masukan_dunia.emit(e);
+}
+
+bool AntarmukaUi::fokus_teks() const { return dynamic_cast<const gui::LineEdit*>(_ui.focus_owner()) != nullptr; }
+
+void AntarmukaUi::_per_frame() {
+    bool penuh = false;
+    for (const Panel* p : _panel)
+        if (p->sifat().layar_penuh && p->terbuka()) penuh = true;
+    _hud->set_kontrol_tampil(!penuh && !fokus_teks());
+}
+
+// --- panels ------------------------------------------------------------------
+
+void AntarmukaUi::_panel_berubah(Panel* p, bool buka) {
+    std::erase(_terbuka, p);
+    if (buka && p->sifat().bisa_ditutup) _terbuka.push_back(p);
+}
+
+bool AntarmukaUi::tutup_semua() {
+    bool ada = false;
+    // Closing changes the list: close from a copy.
+    const std::vector<Panel*> buka = _terbuka;
+    for (Panel* p : buka) {
+        ada = ada || p->terbuka();
+        p->tutup();
+    }
+    if (_ui.has_open_popup()) {
+        _ui.close_popups();
+        ada = true;
+    }
+    if (_simpan.tukar_dengan) {
+        _simpan.tukar_dengan.reset();
+        ada = true;
+    }
+    return ada;
+}
+
+bool AntarmukaUi::tutup_lapis_teratas() {
+    if (fokus_teks()) {
+        _ui.release_focus();
+        return true;
+    }
+    if (_ui.has_open_popup()) {
+        _ui.close_popups();
+        return true;
+    }
+    if (_terbuka.empty()) return false;
+    _terbuka.back()->tutup();
+    return true;
+}
+
+void AntarmukaUi::tampilkan_putus(const std::string& teks) { _putus->tampilkan(teks); }
+
+void AntarmukaUi::tutup_putus() { _putus->tutup(); }
+
+void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
+    switch (panel) {
+        case dunia::JenisPanel::LOGIN:
+        case dunia::JenisPanel::DEPAN:
+            // The login card is the front screen until the front panel exists.
+            _masuk->buka();
+            return;
+        default:
+            mesin::log_line(std::string("[ui] panel belum ada: ") + dunia::nama_panel(panel));
+            return;
+    }
+}
+
+void AntarmukaUi::uji_unduh(const std::string& url) {
+    mesin::log_line("[ui] unduhan diminta: " + (url.empty() ? std::string("(alamat sekarang)") : url));
+}
+
+// --- login glue and session ----------------------------------------------------
+
 std::string AntarmukaUi::server_bawaan() const {
     mesin::SettingsFile& cfg = mesin::settings();
 #ifdef PELWYN_DEV
     std::string dev = cfg.get_text("akun", "server");
     if (!dev.empty()) return dev;
 #endif
-    // The two default game-server addresses are settings of their own, so a
-    // deployment can move them without a rebuild.
-    if (mesin::App::os_name() == "Android") return cfg.get_text("protokol", "server_android", protokol::SERVER_BAWAAN);
-    return cfg.get_text("protokol", "server", protokol::SERVER_BAWAAN);
+    if (mesin::App::os_name() == "Android") return cfg.get_text("protokol", "server_android", SERVER_BAWAAN);
+    return cfg.get_text("protokol", "server", SERVER_BAWAAN);
 }
 
-void AntarmukaUi::_on_masuk(const std::string& nama, const std::string& sandi) {
-    const std::string n = mesin::trim(nama);
+void AntarmukaUi::on_masuk(const std::string& nama, const std::string& sandi) {
+    const std::string n = rapikan(nama);
     if (n.empty() || sandi.empty()) {
-        pesan_login = "Enter your name and password.";
+        _masuk->set_pesan("Enter your name and password.");
         return;
     }
     mesin::settings().set("akun", "nama", n);
-    pesan_login = "Connecting to server...";
-    login_requested.emit(n, sandi, folder, server_bawaan());
+    _masuk->set_pesan("Connecting to server...");
+    login_requested.emit(n, sandi, _folder, server_bawaan());
 }
 
-void AntarmukaUi::muat_pengaturan() {
-    mesin::SettingsFile& cfg = mesin::settings();
-    animasi = cfg.get_bool("suara", "animasi_sihir", true);
-    bangunan = cfg.get_bool("suara", "bangunan_transparan", false);
-    warp = cfg.get_bool("suara", "tanda_warp", true);
+void AntarmukaUi::masuk_dunia(const std::string& nama) {
+    _di_dunia = true;
+    _masuk->tutup();
+    _putus->tutup();
+    _hud->show();
+    _nama = nama;
+    _perbarui_skala();
 }
+
+void AntarmukaUi::gagal(const std::string& teks) {
+    _di_dunia = false;
+    _hud->hide();
+    _putus->tutup();
+    _masuk->buka();
+    _masuk->set_pesan(teks);
+    _perbarui_skala();
+}
+
+void AntarmukaUi::set_status(const std::string& teks) {
+    _status = teks;
+    _hud->set_status(teks);
+}
+
+void AntarmukaUi::pesan_akun(const std::string& teks) { _masuk->set_pesan(teks); }
+
+void AntarmukaUi::bersihkan_sesi() {
+    for (Panel* p : _panel) p->bersihkan_sesi();
+    _simpan.kosongkan();
+    _arah = -1;
+    _jari_dunia = -1;
+}
+
+// --- kept records -------------------------------------------------------------
 
 void AntarmukaUi::tambah_chat(const std::string& teks, mesin::Color warna) {
     mesin::log_line("[chat] " + teks);
-    chat.emplace_back(teks, warna);
+    _simpan.chat.emplace_back(teks, warna);
+    while (_simpan.chat.size() > Simpanan::BARIS_CHAT_MAKS) _simpan.chat.pop_front();
+}
+
+namespace {
+
+template <class M, class V>
+void simpan_slot(M& peta, int slot, const std::optional<V>& nilai) {
+    if (slot < 0 || slot >= Simpanan::SLOT_MAKS) return;
+    if (nilai) peta[slot] = *nilai;
+    else peta.erase(slot);
+}
+
+}  // namespace
+
+void AntarmukaUi::set_barang(int slot, const std::optional<protokol::InfoBarang>& b) {
+    simpan_slot(_simpan.barang, slot, b);
+}
+
+void AntarmukaUi::set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) {
+    simpan_slot(_simpan.sihir, slot, s);
 }
 
 std::optional<int> AntarmukaUi::jenis_sihir(int slot) const {
-    for (auto it = sihir.rbegin(); it != sihir.rend(); ++it) {
-        if (it->first != slot) continue;
-        if (!it->second) return std::nullopt;
-        return it->second->jenis;
-    }
-    return std::nullopt;
+    auto it = _simpan.sihir.find(slot);
+    if (it == _simpan.sihir.end()) return std::nullopt;
+    return it->second.jenis;
 }
 
-bool AntarmukaUi::tutup_semua() {
-    ++semua_ditutup;
-    const bool ada = ada_terbuka || tukar_dengan.has_value();
-    ada_terbuka = false;
-    tukar_dengan.reset();
-    return ada;
+void AntarmukaUi::set_aether(int slot, int64_t detik) {
+    if (slot < 0 || slot >= Simpanan::SLOT_MAKS) return;
+    if (detik > 0) _simpan.aether[slot] = detik;
+    else _simpan.aether.erase(slot);
+}
+
+void AntarmukaUi::set_durasi(const std::string& nama, int64_t detik) {
+    auto& d = _simpan.durasi;
+    std::erase_if(d, [&](const auto& e) { return e.first == nama; });
+    if (detik <= 0) return;
+    if (d.size() >= Simpanan::DURASI_MAKS) d.erase(d.begin());
+    d.emplace_back(nama, detik);
+}
+
+void AntarmukaUi::update_grup(uint32_t id, const std::string&, int64_t hp, int64_t mp) {
+    for (protokol::AnggotaGrup& a : _simpan.grup) {
+        if (a.id != id) continue;
+        a.hp = hp;
+        a.mp = mp;
+    }
+}
+
+void AntarmukaUi::buka_tukar(const std::string& nama, int, bool) {
+    _simpan.tukar_dengan = nama;
+    _simpan.baris_tukar.clear();
+    _simpan.emas_tukar = {0, 0};
+}
+
+void AntarmukaUi::tambah_baris_tukar(int, const std::string& teks, int, int) {
+    _simpan.baris_tukar.push_back(teks);
+    while (_simpan.baris_tukar.size() > Simpanan::BARIS_TUKAR_MAKS) _simpan.baris_tukar.pop_front();
+}
+
+void AntarmukaUi::set_emas_tukar(int sisi, int64_t jumlah) {
+    if (sisi == 0 || sisi == 1) _simpan.emas_tukar[(size_t)sisi] = jumlah;
 }
 
 void AntarmukaUi::tutup_tukar() {
-    ++tukar_ditutup;
-    tukar_dengan.reset();
+    _simpan.tukar_dengan.reset();
+    _simpan.baris_tukar.clear();
+    _simpan.emas_tukar = {0, 0};
 }
 
 }  // namespace ui

@@ -1,199 +1,272 @@
-// The interface root. Until the panels exist it keeps every value the world
-// gives it in public fields (the status line, chat lines, failures, the
-// records of the panels) and draws nothing of them; tests read its fields.
+// The interface root: it owns the control tree of the running client, drawn
+// above the world, and implements what the world asks of the interface.
+//
+// Input reaches the tree first; what no control takes goes on to the world
+// through `masukan_dunia` (a touch that no control took reaches it as the
+// left mouse button, so a tap on the map targets on every platform; mouse
+// events that the system made from touches are dropped there, so a tap acts
+// once).
+//
+// How a panel is made
+// -------------------
+// - One file pair per panel in src/ui (subfolders once a group grows), a
+//   subclass of `ui::Panel` (ui/panel.h) that builds its whole tree in its
+//   constructor with the `UiGaya` builders; `bingkai_panel` gives a framed,
+//   dimmed panel with phone fitting, and the panel hands its layer to
+//   `set_lapis`. Child pointers stay private; tests get a few getters.
+// - Registered once by the root with `_pasang<P>(...)`: the root keeps it
+//   under its kind, tracks the order in which closable panels were opened
+//   (Escape and the back request close the topmost; `tutup_semua` closes
+//   them all) and hides the movement control while a full-view panel is
+//   open.
+// - Fed from the world: a record reaches the root through a `dunia::Antarmuka`
+//   method (a new one also goes into tests/dunia/antarmuka_rekam.h) and the
+//   root hands it to the panel's `isi(...)`, which rebuilds from the whole
+//   record and keeps nothing else. Requests go out only as signals of
+//   `PeristiwaUi` (numbers and enums, never text to be parsed again); the
+//   scene root wires each to the world or the client in one table.
+// - Laid out for the 1280 x 720 logical view; `bingkai_panel` fits framed
+//   panels to phone screens, and a panel that needs more overrides
+//   `tata_letak(ModeTampilan)`, which the root calls after every mode change.
+// - Emptied at session end: the root calls every panel's `bersihkan_sesi`.
+// - Tested through the real event path (`mesin::TestDriver`: clicks,
+//   touches, keys, text) against the real root, at 1280 x 720 and at a phone
+//   size, with a screenshot looked at; the scene's own tests use the recorder.
+//
+// Until their panels exist, the records of the world are kept as the latest
+// value per kind (`Simpanan`, bounded whatever the server sends) and emptied
+// at session end.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dunia/antarmuka.h"
+#include "gui/control.h"
 #include "mesin/signal.h"
-#include "protokol/net.h"
+#include "protokol/rekaman.h"
+#include "ui/hud.h"
+#include "ui/panel.h"
+#include "ui/peristiwa_ui.h"
+#include "ui/ui_gaya.h"
+
+namespace mesin {
+class App;
+struct InputEvent;
+}  // namespace mesin
 
 namespace ui {
+
+class PanelMasuk;
+class PemberitahuanPutus;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
 // The first candidate data folder that exists, else the first candidate.
-std::string _tebak_folder();
+std::string tebak_folder();
 
-class AntarmukaUi : public dunia::Antarmuka {
+// What the root keeps for the panels that are not built yet: the latest
+// record of each kind, bounded whatever the server sends.
+struct Simpanan {
+    static constexpr size_t BARIS_CHAT_MAKS = 200;
+    static constexpr size_t DURASI_MAKS = 64;
+    static constexpr size_t BARIS_TUKAR_MAKS = 64;
+    static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
+
+    std::deque<std::pair<std::string, mesin::Color>> chat;
+    std::optional<dunia::Potret> potret;
+    std::optional<protokol::Stats> stats;
+    std::optional<std::pair<int, int>> efek_pratinjau;
+    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
+    std::string kelas;
+    std::optional<protokol::StatusPenuh> status_karakter;
+    std::map<int, protokol::InfoBarang> barang;
+    std::map<int, protokol::InfoSihir> sihir;
+    std::map<int, int64_t> aether;
+    std::vector<std::pair<std::string, int64_t>> durasi;
+    std::vector<protokol::EntriPemain> daftar_pemain;
+    std::vector<protokol::AnggotaGrup> grup;
+    std::optional<protokol::InfoPemain> info_pemain;
+    std::optional<protokol::InfoDialog> dialog;
+    std::optional<protokol::InfoPapan> papan;
+    std::optional<std::string> popup;
+    std::optional<std::string> minitext;
+    std::optional<std::string> teks_layar;
+    std::optional<std::string> tukar_dengan;  // partner name while a trade is open
+    std::deque<std::string> baris_tukar;
+    std::array<int64_t, 2> emas_tukar{0, 0};
+    std::optional<int> jumlah_tukar_ditanya;
+    std::optional<std::string> pesan_tukar;
+
+    void kosongkan() { *this = Simpanan{}; }
+};
+
+class AntarmukaUi : public dunia::Antarmuka, public PeristiwaUi {
 public:
-    // --- events the interface raises (the scene root connects them) --------
-    mesin::Signal<const std::string&, const std::string&, const std::string&, const std::string&> login_requested;
-    mesin::Signal<const std::string&, const std::string&, const protokol::Tampilan&> daftar_requested;
-    mesin::Signal<const std::string&, const std::string&, const std::string&> ganti_sandi_requested;
-    mesin::Signal<const std::string&> aset_siap;
-    mesin::Signal<> daftar_pemain_minta;
-    mesin::Signal<> grup_minta;
-    mesin::Signal<int> emosi_dipilih;
-    mesin::Signal<> tunggang_diketuk;
-    mesin::Signal<> status_diminta;
-    mesin::Signal<> status_diminta_penuh;
-    mesin::Signal<uint32_t, const std::string&> beli_barang;
-    mesin::Signal<uint32_t, int> jual_barang;
-    mesin::Signal<> lepas_semua;
-    mesin::Signal<int> lepas_slot;
-    mesin::Signal<> papan_daftar;
-    mesin::Signal<int> papan_isi;
-    mesin::Signal<int, int> papan_baca;
-    mesin::Signal<int, const std::string&, const std::string&> papan_tulis;
-    mesin::Signal<int, int> papan_hapus;
-    mesin::Signal<const std::vector<protokol::Bahan>&> kreasi;
-    mesin::Signal<const std::string&> grup_undang;
-    mesin::Signal<> grup_terima_diubah;
-    mesin::Signal<> animasi_sihir_diubah;
-    mesin::Signal<> bangunan_diubah;
-    mesin::Signal<> cari_monster;
-    mesin::Signal<> cari_karakter;
-    mesin::Signal<int> pakai_barang;
-    mesin::Signal<int, bool> buang_barang;
-    mesin::Signal<int64_t> drop_gold;
-    mesin::Signal<const std::vector<std::string>&> teman_diubah;
-    mesin::Signal<const std::string&, bool> abaikan_diubah;
-    mesin::Signal<int> pengaturan_diminta;
-    mesin::Signal<int, int> pindah_barang;
-    mesin::Signal<int, int> pindah_sihir;
-    mesin::Signal<> pungut;
-    mesin::Signal<int, int, const std::string&> rapal;  // slot, kind, typed answer
-    mesin::Signal<bool> buru_requested;
-    // npc, form, value (a number for every form but "masukan"), menu
-    mesin::Signal<uint32_t, const std::string&, const std::string&, int> jawab_dialog;
-    mesin::Signal<const std::string&, int, const std::string&> obrolan;  // text, mode, recipient
-    mesin::Signal<> segarkan_diminta;
-    mesin::Signal<> attack;
-    mesin::Signal<> quit_requested;
-    mesin::Signal<> keluar_permainan;
-    mesin::Signal<uint32_t> klik_sasaran;
-    mesin::Signal<uint32_t> tukar_diminta;
-    mesin::Signal<int> tukar_tambah;
-    mesin::Signal<int, int> tukar_jumlah;
-    mesin::Signal<int64_t> tukar_emas_diatur;
-    mesin::Signal<> tukar_setuju;
-    mesin::Signal<> tukar_batal;
+    AntarmukaUi();
+    ~AntarmukaUi() override;
+    AntarmukaUi(const AntarmukaUi&) = delete;
+    AntarmukaUi& operator=(const AntarmukaUi&) = delete;
 
-    // Reads the switches the world draws by from the settings file
-    // (section "suara": animasi_sihir, bangunan_transparan, tanda_warp).
-    void muat_pengaturan();
+    // Attaches the tree to the app: connect it after the world's drawing so
+    // that the interface is drawn on top (listeners run in connection order).
+    void pasang(mesin::App& app);
+    // Lets go of the app (the destructor does it too; call it first when
+    // the app goes before the interface).
+    void lepas();
+    gui::Ui& tree() { return _ui; }
+    // Input no control took, for the world (Adegan::masukan).
+    mesin::Signal<const mesin::InputEvent&> masukan_dunia;
+
+    // --- display mode and movement control ----------------------------------
+    ModeTampilan mode_tampilan() const { return _mode; }
+    // Applies a display mode (saved in "tampilan" / "mode" when asked).
+    void terapkan_tampilan(ModeTampilan mode, bool simpan = true);
+    // The device's own mode: phone on a mobile screen narrower than 600
+    // density-independent units, else tablet.
+    static ModeTampilan mode_tampilan_bawaan(bool seluler, int lebar_px, int tinggi_px, float dpi);
+    // The phone mode's magnification for a window of this many pixels: just
+    // enough for the phone HUD's least size (1064 x 562) to fill the logical
+    // view, never below 1.
+    static float skala_hp(mesin::Vec2 jendela_px);
+    KontrolGerak kontrol_gerak() const { return _gerak; }
+    // Replaces the movement control and saves the choice.
+    void set_kontrol_gerak(KontrolGerak k);
+    // Stores the movement control's direction (0 to 3, -1 none).
+    void set_dir(int d) { _arah = d; }
 
     // --- login glue -----------------------------------------------------------
     // The login button (and Enter in the password field): checks the fields,
     // remembers the name and raises login_requested. The password goes on
     // and is never written.
-    void _on_masuk(const std::string& nama, const std::string& sandi);
-    // The kind of the spell last shown in a slot, none when the slot is empty.
-    std::optional<int> jenis_sihir(int slot) const;
-    std::string pesan_login;  // the login panel's message
+    void on_masuk(const std::string& nama, const std::string& sandi);
+    // Reads the switches the world draws by (section "suara").
+    void muat_pengaturan();
 
-    // What the world reads each frame.
-    int arah = -1;
-    bool fokus = false;
-    bool animasi = true;
-    bool bangunan = false;
-    bool warp = true;
-    // What the login glue reads: the data folder in use (empty until known).
-    std::string folder;
+    // --- panels -----------------------------------------------------------------
+    PanelMasuk& panel_masuk() { return *_masuk; }
+    PemberitahuanPutus& pemberitahuan_putus() { return *_putus; }
+    Hud& hud() { return *_hud; }
+    // Adds a panel under the root and keeps it under its kind (every panel
+    // of the interface is made this way, once).
+    template <class P, class... A>
+    P* pasang_panel(A&&... args);
+    // The open closable panels, the topmost last.
+    const std::vector<Panel*>& panel_terbuka() const { return _terbuka; }
+    // Hides the disconnect notice.
+    void tutup_putus();
+    const Simpanan& simpanan() const { return _simpan; }
+    const std::string& status() const { return _status; }
+    const std::string& nama_masuk() const { return _nama; }
+    bool di_dunia() const { return _di_dunia; }
 
-    // What the world and the scene root gave it.
-    std::string status;
-    std::vector<std::pair<std::string, mesin::Color>> chat;
-    std::optional<dunia::Potret> potret;
-    std::optional<protokol::Stats> stats;
-    std::vector<std::pair<int, int>> efek_pratinjau;
-    int bar_sasaran_ditutup = 0;
-    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
-    bool ada_terbuka = false;  // a panel is open (a tap on the map only closes it)
-    std::vector<std::string> masuk;       // names given to masuk_dunia
-    std::vector<std::string> kegagalan;   // texts given to gagal
-    int putus = 0;
-    int semua_ditutup = 0;
-    int sesi_dibersihkan = 0;
-    std::vector<std::string> pesan_akun_;
-    int lapis_ditutup = 0;
-    aset::QvChar* sprite_karakter = nullptr;
-    dunia::AsetAntarmuka aset;
-    aset::QvSuara* suara = nullptr;
-    std::vector<std::string> unduhan;
-    std::vector<std::string> panel;
-    std::string kelas;
-    std::optional<protokol::StatusPenuh> status_karakter;
-    std::vector<std::pair<int, std::optional<protokol::InfoBarang>>> barang;
-    std::vector<std::pair<int, std::optional<protokol::InfoSihir>>> sihir;
-    std::vector<std::pair<int, int64_t>> aether;
-    std::vector<std::pair<std::string, int64_t>> durasi;
-    std::vector<protokol::EntriPemain> daftar_pemain;
-    std::vector<protokol::AnggotaGrup> grup;
-    std::vector<std::pair<uint32_t, std::string>> grup_update;
-    std::vector<protokol::InfoPemain> info_pemain;
-    std::vector<protokol::InfoDialog> dialog;
-    std::vector<protokol::InfoPapan> papan;
-    std::vector<std::string> popup;
-    std::vector<std::string> minitext;
-    std::vector<std::string> teks_layar;
-    std::optional<std::string> tukar_dengan;  // partner name while the trade panel is open
-    std::vector<std::string> baris_tukar;
-    std::vector<std::pair<int, int64_t>> emas_tukar;
-    std::vector<int> jumlah_tukar_ditanya;
-    std::vector<std::string> pesan_tukar_;
-    int tukar_ditutup = 0;
+    // --- dunia::Antarmuka ---------------------------------------------------------
+    int arah_ditekan() const override { return _arah; }
+    bool fokus_teks() const override;
+    bool animasi_sihir() const override { return _animasi; }
+    bool bangunan_transparan() const override { return _bangunan; }
+    bool tanda_warp() const override { return _warp; }
 
-    int arah_ditekan() const override { return arah; }
-    bool fokus_teks() const override { return fokus; }
-    bool animasi_sihir() const override { return animasi; }
-    bool bangunan_transparan() const override { return bangunan; }
-    bool tanda_warp() const override { return warp; }
-
-    void set_status(const std::string& teks) override { status = teks; }
-    // Until the chat panel exists, each line also goes to the log as "[chat] ...".
+    void set_status(const std::string& teks) override;
+    // Each line also goes to the log as "[chat] ..." (console players and tests read it).
     void tambah_chat(const std::string& teks, mesin::Color warna) override;
-    void set_potret(const dunia::Potret& p) override { potret = p; }
-    void set_stats(const protokol::Stats& s) override { stats = s; }
-    void pratinjau_efek(int nomor, int detik) override { efek_pratinjau.emplace_back(nomor, detik); }
-    void buka_sasaran(const std::string& nama, uint32_t id) override { bar_sasaran.emplace(nama, id); }
-    void tutup_sasaran() override {
-        ++bar_sasaran_ditutup;
-        bar_sasaran.reset();
-    }
+    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
+    void set_stats(const protokol::Stats& s) override { _simpan.stats = s; }
+    void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
+    void buka_sasaran(const std::string& nama, uint32_t id) override { _simpan.bar_sasaran.emplace(nama, id); }
+    void tutup_sasaran() override { _simpan.bar_sasaran.reset(); }
 
-    void masuk_dunia(const std::string& nama) override { masuk.push_back(nama); }
-    void gagal(const std::string& teks) override { kegagalan.push_back(teks); }
-    void putus_koneksi() override { ++putus; }
+    void masuk_dunia(const std::string& nama) override;
+    void gagal(const std::string& teks) override;
+    void putus_koneksi() override { tampilkan_putus({}); }
+    // The disconnect notice with a text (the default two lines when empty).
+    void tampilkan_putus(const std::string& teks);
     bool tutup_semua() override;
-    void bersihkan_sesi() override { ++sesi_dibersihkan; }
-    void pesan_akun(const std::string& teks) override { pesan_akun_.push_back(teks); }
+    void bersihkan_sesi() override;
+    void pesan_akun(const std::string& teks) override;
     std::string server_bawaan() const override;
-    std::string folder_aset() const override { return folder; }
-    void tutup_lapis_teratas() override { ++lapis_ditutup; }
-    void pakai_sprite_karakter(aset::QvChar* k) override { sprite_karakter = k; }
-    void pakai_aset(const dunia::AsetAntarmuka& a) override { aset = a; }
-    void pakai_suara(aset::QvSuara* s) override { suara = s; }
-    void uji_unduh(const std::string& url) override { unduhan.push_back(url); }
-    void buka_panel(const std::string& nama) override { panel.push_back(nama); }
+    std::string folder_aset() const override { return _folder; }
+    bool tutup_lapis_teratas() override;
+    void pakai_sprite_karakter(aset::QvChar* k) override { _sprite_karakter = k; }
+    void pakai_aset(const dunia::AsetAntarmuka& a) override { _aset = a; }
+    void pakai_suara(aset::QvSuara* s) override { _suara = s; }
+    void uji_unduh(const std::string& url) override;
+    void buka_panel(dunia::JenisPanel panel) override;
+    std::optional<int> jenis_sihir(int slot) const override;
 
-    void set_kelas(const std::string& nama) override { kelas = nama; }
-    void isi_status_karakter(const protokol::StatusPenuh& s) override { status_karakter = s; }
-    void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override { barang.emplace_back(slot, b); }
-    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override { sihir.emplace_back(slot, s); }
-    void set_aether(int slot, int64_t detik) override { aether.emplace_back(slot, detik); }
-    void set_durasi(const std::string& nama, int64_t detik) override { durasi.emplace_back(nama, detik); }
-    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { daftar_pemain = d; }
-    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { grup = a; }
-    void update_grup(uint32_t id, const std::string& teks, int64_t, int64_t) override { grup_update.emplace_back(id, teks); }
-    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override { info_pemain.push_back(info); }
-    void terima_dialog(const protokol::InfoDialog& d) override { dialog.push_back(d); }
-    void isi_papan(const protokol::InfoPapan& p) override { papan.push_back(p); }
-    void buka_popup(const std::string& teks, int, int) override { popup.push_back(teks); }
-    void tampilkan_minitext(const std::string& teks) override { minitext.push_back(teks); }
-    void tampilkan_teks_layar(const std::string& teks) override { teks_layar.push_back(teks); }
-    void buka_tukar(const std::string& nama, int, bool) override { tukar_dengan = nama; }
-    void tambah_baris_tukar(int, const std::string& teks, int, int) override { baris_tukar.push_back(teks); }
-    void set_emas_tukar(int sisi, int64_t jumlah) override { emas_tukar.emplace_back(sisi, jumlah); }
-    void tanya_jumlah_tukar(int slot) override { jumlah_tukar_ditanya.push_back(slot); }
-    void pesan_tukar(const std::string& teks) override { pesan_tukar_.push_back(teks); }
+    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
+    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
+    void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override;
+    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override;
+    void set_aether(int slot, int64_t detik) override;
+    void set_durasi(const std::string& nama, int64_t detik) override;
+    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { _simpan.daftar_pemain = d; }
+    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { _simpan.grup = a; }
+    void update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) override;
+    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override {
+        _simpan.info_pemain = info;
+    }
+    void terima_dialog(const protokol::InfoDialog& d) override { _simpan.dialog = d; }
+    void isi_papan(const protokol::InfoPapan& p) override { _simpan.papan = p; }
+    void buka_popup(const std::string& teks, int, int) override { _simpan.popup = teks; }
+    void tampilkan_minitext(const std::string& teks) override { _simpan.minitext = teks; }
+    void tampilkan_teks_layar(const std::string& teks) override { _simpan.teks_layar = teks; }
+    void buka_tukar(const std::string& nama, int level, bool pemrakarsa) override;
+    void tambah_baris_tukar(int sisi, const std::string& teks, int ikon, int warna) override;
+    void set_emas_tukar(int sisi, int64_t jumlah) override;
+    void tanya_jumlah_tukar(int slot) override { _simpan.jumlah_tukar_ditanya = slot; }
+    void pesan_tukar(const std::string& teks) override { _simpan.pesan_tukar = teks; }
     void tutup_tukar() override;
+
+private:
+    class Akar;
+    gui::Control* _akar_control();
+    void _panel_berubah(Panel* p, bool buka);
+    void _ke_dunia(const mesin::InputEvent& e);
+    void _per_frame();
+    // The world view is magnified in phone mode while no front-screen panel shows.
+    void _perbarui_skala();
+
+    gui::Ui _ui;
+    Akar* _akar = nullptr;
+    Hud* _hud = nullptr;
+    PanelMasuk* _masuk = nullptr;
+    PemberitahuanPutus* _putus = nullptr;
+    std::vector<Panel*> _panel;
+    std::vector<Panel*> _terbuka;
+
+    ModeTampilan _mode = ModeTampilan::TABLET;
+    KontrolGerak _gerak = KontrolGerak::JOYSTICK;
+    int _arah = -1;
+    bool _animasi = true;
+    bool _bangunan = false;
+    bool _warp = true;
+    bool _di_dunia = false;
+    int _jari_dunia = -1;  // the finger whose touch the world gets as the mouse, -1 none
+    std::string _folder;   // the data folder in use (empty until known)
+    std::string _nama;     // the character last shown
+    std::string _status;
+    Simpanan _simpan;
+    aset::QvChar* _sprite_karakter = nullptr;
+    dunia::AsetAntarmuka _aset;
+    aset::QvSuara* _suara = nullptr;
+    mesin::App* _app = nullptr;
+    uint64_t _sambungan_resized = 0;
 };
+
+template <class P, class... A>
+P* AntarmukaUi::pasang_panel(A&&... args) {
+    P* p = _akar_control()->template add<P>(std::forward<A>(args)...);
+    _panel.push_back(p);
+    p->berubah.connect([this, p](bool buka) { _panel_berubah(p, buka); });
+    return p;
+}
 
 }  // namespace ui

@@ -61,7 +61,7 @@ public:
 private:
     bool _mode_hp() const {
         for (Control* c = _induk; c; c = c->parent())
-            if (auto* p = dynamic_cast<PemilikMode*>(c)) return p->mode_tampilan() == "hp";
+            if (auto* p = dynamic_cast<PemilikMode*>(c)) return p->mode_tampilan() == ModeTampilan::HP;
         return false;
     }
     Control* _induk;
@@ -115,6 +115,12 @@ private:
 
 }  // namespace
 
+const char* teks_mode(ModeTampilan m) { return m == ModeTampilan::HP ? "hp" : "tablet"; }
+
+ModeTampilan mode_dari_teks(std::string_view teks) { return teks == "hp" ? ModeTampilan::HP : ModeTampilan::TABLET; }
+
+StyleRef UiGaya::gaya_bingkai() { return make_style(panel_frame()); }
+
 BingkaiPanel UiGaya::bingkai_panel(Control* induk, float lebar, float tinggi) {
     BingkaiPanel b;
     b.layer = induk->add<Control>();
@@ -126,7 +132,7 @@ BingkaiPanel UiGaya::bingkai_panel(Control* induk, float lebar, float tinggi) {
     dim->mouse_filter = MouseFilter::Stop;
     dim->set_anchors_and_offsets_preset(Preset::FullRect);
     b.bingkai = b.layer->add<PanelContainer>();
-    b.bingkai->set_style(make_style(panel_frame()));
+    b.bingkai->set_style(gaya_bingkai());
     b.bingkai->set_custom_minimum_size({lebar, tinggi});
     b.bingkai->set_anchors_and_offsets_preset(Preset::Center);
     b.kolom = b.bingkai->add<VBox>();

@@ -4,6 +4,7 @@
 // the fitting of framed panels onto phone screens. Everything is static.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,12 +25,19 @@ class ParticleEmitter;
 
 namespace ui {
 
-// An owner of panels that knows the display mode ("tablet" or "hp"): the
-// interface layer. Phone fitting asks the nearest one above a panel.
+// The two display modes: the full layout, and the phone's larger controls
+// with a magnified world view. Stored as "tablet" and "hp".
+enum class ModeTampilan : uint8_t { TABLET, HP };
+const char* teks_mode(ModeTampilan m);
+// Any text but "hp" means tablet.
+ModeTampilan mode_dari_teks(std::string_view teks);
+
+// An owner of panels that knows the display mode: the interface layer.
+// Phone fitting asks the nearest one above a panel.
 class PemilikMode {
 public:
     virtual ~PemilikMode() = default;
-    virtual const std::string& mode_tampilan() const = 0;
+    virtual ModeTampilan mode_tampilan() const = 0;
 };
 
 struct BingkaiPanel {
@@ -57,6 +65,8 @@ public:
     static constexpr const char* GRUP_MUAT_HP = "muat_hp";
 
     static BingkaiPanel bingkai_panel(gui::Control* induk, float lebar, float tinggi);
+    // The look of a panel frame (fill, radius 10, border, margin 16).
+    static gui::StyleRef gaya_bingkai();
     static void pasang_muat_hp(gui::Control* induk, gui::Control* layer, gui::Control* frame,
                                mesin::Vec2 ukuran_awal);
     // Fits every panel with phone fitting under `root` again (after a change

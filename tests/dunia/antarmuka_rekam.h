@@ -2,6 +2,8 @@
 // with the inputs the world reads set by the test.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,18 +59,30 @@ public:
     std::string folder;
     std::string server_bawaan() const override { return server; }
     std::string folder_aset() const override { return folder; }
-    void tutup_lapis_teratas() override { _catat("tutup_lapis_teratas"); }
+    bool tutup_lapis_teratas() override {
+        _catat("tutup_lapis_teratas");
+        return std::exchange(terbuka, false);
+    }
     void pakai_sprite_karakter(aset::QvChar*) override { _catat("pakai_sprite_karakter"); }
     void pakai_aset(const dunia::AsetAntarmuka&) override { _catat("pakai_aset"); }
     void pakai_suara(aset::QvSuara*) override { _catat("pakai_suara"); }
     void uji_unduh(const std::string& url) override { _catat("uji_unduh " + url); }
-    void buka_panel(const std::string& nama) override { _catat("buka_panel " + nama); }
+    void buka_panel(dunia::JenisPanel p) override { _catat(std::string("buka_panel ") + dunia::nama_panel(p)); }
     void set_kelas(const std::string& n) override { _catat("set_kelas " + n); }
     void isi_status_karakter(const protokol::StatusPenuh&) override { _catat("isi_status_karakter"); }
     void set_barang(int slot, const std::optional<protokol::InfoBarang>&) override {
         _catat(mesin::strf("set_barang %d", slot));
     }
-    void set_sihir(int slot, const std::optional<protokol::InfoSihir>&) override {
+    // The kinds of the spells last shown, by slot.
+    std::map<int, int> sihir;
+    std::optional<int> jenis_sihir(int slot) const override {
+        auto it = sihir.find(slot);
+        if (it == sihir.end()) return std::nullopt;
+        return it->second;
+    }
+    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override {
+        if (s) sihir[slot] = s->jenis;
+        else sihir.erase(slot);
         _catat(mesin::strf("set_sihir %d", slot));
     }
     void set_aether(int slot, int64_t d) override { _catat(mesin::strf("set_aether %d %lld", slot, (long long)d)); }

@@ -2,6 +2,7 @@
 // headless: what a player would see happen, read from the lines both print.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,10 @@ protected:
     }
     // The client with these arguments; its per-user folder's settings point
     // it at the test's server.
-    uji::Proses& mulai_program(const std::string& nama, const std::vector<std::string>& opsi) {
+    // With a display it runs in a real window on that X server, and its
+    // per-user data folder holds the sample data (the folder it guesses).
+    uji::Proses& mulai_program(const std::string& nama, const std::vector<std::string>& opsi,
+                               const std::string& display = "") {
         const fs::path pengguna = kerja / ("pengguna_" + nama + std::to_string(klien.size()));
         fs::create_directories(pengguna / "pelwyn");
         std::ofstream(pengguna / "pelwyn" / "pengaturan.cfg")
@@ -93,6 +97,11 @@ protected:
         std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "offscreen"},
                                                {"SDL_AUDIODRIVER", "dummy"},
                                                {"XDG_DATA_HOME", pengguna.string()}};
+        if (!display.empty()) {
+            fs::create_directory_symlink(fs::absolute(data), pengguna / "pelwyn" / "Data");
+            env["SDL_VIDEODRIVER"] = "x11";
+            env["DISPLAY"] = display;
+        }
         klien.push_back(std::make_unique<uji::Proses>(argv, env));
         return *klien.back();
     }
@@ -235,4 +244,85 @@ TEST_F(E2e, ThePasswordAppearsNowhere) {
     for (auto& p : klien) EXPECT_EQ(p->keluaran().find(sandi), std::string::npos) << p->keluaran();
     EXPECT_EQ(server->keluaran().find(sandi), std::string::npos);
     EXPECT_EQ(baca_semua(kerja).find(sandi), std::string::npos);
+}
+
+// A finger on the movement control walks the player: the touch goes through
+// the window system's event path, the interface's joystick and the world.
+TEST_F(E2e, TheMovementControlPressedByTouchWalksThePlayer) {
+    mulai_server(R"({"mulai": {"peta": 1, "x": 60, "y": 47, "arah": 3}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--sentuh-gerak", "3", "2"});
+    ASSERT_TRUE(k.tunggu("[uji] sentuh gerak tekan di 60,47", 25)) << k.keluaran() << server->keluaran();
+    ASSERT_TRUE(k.tunggu("[uji] sentuh gerak lepas di ", 10)) << k.keluaran();
+    EXPECT_TRUE(server->tunggu("demo: jalan+kotak arah=3 dari=60,47", 5)) << server->keluaran();
+    EXPECT_TRUE(server->tunggu("demo: jalan+kotak arah=3 dari=59,47", 5)) << server->keluaran();
+    const std::string& out = k.keluaran();
+    const size_t p = out.find("[uji] sentuh gerak lepas di ");
+    ASSERT_NE(p, std::string::npos);
+    const int x = std::atoi(out.c_str() + p + std::string("[uji] sentuh gerak lepas di ").size());
+    EXPECT_LE(x, 58) << out.substr(p, 60);
+    EXPECT_GE(x, 50) << out.substr(p, 60);
+}
+
+namespace {
+
+// The full path of a program on PATH, empty when there is none.
+std::string cari_program(const std::string& nama) {
+    const char* path = std::getenv("PATH");
+    std::stringstream ss(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(ss, dir, ':');) {
+        const fs::path p = fs::path(dir) / nama;
+        if (!dir.empty() && access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+// Runs a command to its end; its exit code, or -1.
+int jalankan(const std::vector<std::string>& argv, const std::string& display) {
+    uji::Proses p(argv, {{"DISPLAY", display}});
+    return p.tunggu_selesai(15).value_or(-1);
+}
+
+}  // namespace
+
+// The whole path from the window system: the client in a real X11 window
+// under Xvfb, driven by real input events (xdotool): a click in the name
+// field, typed text, Tab and Enter log in; a held arrow key walks.
+TEST_F(E2e, ARealWindowTakesAClickTypedTextAndAHeldKey) {
+    const std::string xvfb = cari_program("Xvfb"), xdotool = cari_program("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed (./run installs them)";
+    uji::Proses x({xvfb, "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {});
+    std::string display;
+    for (int i = 0; i < 100 && display.empty(); ++i) {
+        const std::string& out = x.keluaran();
+        const size_t nl = out.find('\n');
+        if (nl != std::string::npos && nl > 0 && std::isdigit((unsigned char)out[0])) display = ":" + out.substr(0, nl);
+        else usleep(50000);
+    }
+    if (display.empty()) GTEST_SKIP() << "no X server could start here: " << x.keluaran();
+
+    mulai_server(R"({"mulai": {"peta": 1, "x": 60, "y": 47, "arah": 1}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_program("demo", {}, display);
+    uji::Proses cari({xdotool, "search", "--sync", "--name", "^Pelwyn$"}, {{"DISPLAY", display}});
+    ASSERT_EQ(cari.tunggu_selesai(15), 0) << cari.keluaran() << k.keluaran();
+    const std::string jendela = cari.keluaran().substr(0, cari.keluaran().find('\n'));
+    ASSERT_FALSE(jendela.empty());
+    ASSERT_EQ(jalankan({xdotool, "windowfocus", "--sync", jendela}, display), 0);
+    usleep(500000);
+    // The name field of the login card (bottom centre of the 1280 x 720 window).
+    ASSERT_EQ(jalankan({xdotool, "mousemove", "--window", jendela, "640", "545", "click", "1"}, display), 0);
+    usleep(300000);
+    ASSERT_EQ(jalankan({xdotool, "type", "--delay", "40", "demo"}, display), 0);
+    ASSERT_EQ(jalankan({xdotool, "key", "Tab"}, display), 0);
+    ASSERT_EQ(jalankan({xdotool, "type", "--delay", "40", "demo"}, display), 0);
+    ASSERT_EQ(jalankan({xdotool, "key", "Return"}, display), 0);
+    ASSERT_TRUE(server->tunggu("login peta nama=demo", 15)) << server->keluaran() << k.keluaran();
+    ASSERT_TRUE(k.tunggu("[peta] ", 15)) << k.keluaran();
+    usleep(1500000);
+    ASSERT_EQ(jalankan({xdotool, "keydown", "Right"}, display), 0);
+    const bool jalan = server->tunggu("demo: jalan+kotak arah=1 dari=61,47", 10).has_value();
+    jalankan({xdotool, "keyup", "Right"}, display);
+    EXPECT_TRUE(jalan) << server->keluaran();
+    EXPECT_TRUE(server->tunggu("demo: jalan+kotak arah=1 dari=60,47", 1)) << server->keluaran();
 }

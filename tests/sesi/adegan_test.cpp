@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "mesin/log.h"
-#include "mesin/settings.h"
 #include "sesi/adegan_uji.h"
 
 TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
@@ -14,8 +13,8 @@ TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
     EXPECT_EQ(a.world().autowalk(), 2);
     EXPECT_EQ(a.data_dir, folder);
     EXPECT_EQ(a.char_name, "Rahmat");
-    EXPECT_NE(a.ui().aset.efek, nullptr);
-    EXPECT_NE(a.ui().suara, nullptr);
+    EXPECT_NE(u.aset.efek, nullptr);
+    EXPECT_NE(u.suara, nullptr);
 
     Frame r = sapa();
     EXPECT_EQ(r.op, 3);
@@ -23,10 +22,10 @@ TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
 
     // Redirect to the map server, map info and first position: in the world.
     alihkan();
-    EXPECT_EQ(a.ui().status, "Entering map...");
+    EXPECT_EQ(u.status, "Entering map...");
     sambut();
     if (HasFatalFailure()) return;
-    EXPECT_EQ(a.ui().masuk, std::vector<std::string>{"Rahmat"});
+    EXPECT_EQ(u.masuk, std::vector<std::string>{"Rahmat"});
     // The player list is asked for on entry (after the map login and the map's own requests).
     std::vector<int> ops;
     EXPECT_TRUE(run_until([&] {
@@ -38,13 +37,10 @@ TEST_F(AdeganLoopback, LoginOptionStartsALoginAndTheWorldIsEntered) {
     EXPECT_EQ(out.find(SANDI), std::string::npos) << out;
 }
 
+// The interface's default server (its settings: tests/ui) is the one used.
 TEST_F(AdeganLoopback, LoginOptionWithoutAServerUsesTheConfiguredDefault) {
-#ifndef PELWYN_DEV
-    GTEST_SKIP() << "the default server comes from a development setting";
-#endif
-    mesin::settings().set("akun", "server", server);
+    u.server = server;
     a.mulai({"--login", "Rahmat", SANDI, folder}, nullptr);
-    mesin::settings().erase("akun", "server");
     EXPECT_EQ(a.client().port, login.listener.port());
     EXPECT_EQ(sapa().data, creds("Rahmat", SANDI));
 }
@@ -64,7 +60,7 @@ TEST_F(AdeganLoopback, ConnectionLostBeforeTheWorldRetriesThreeTimesThenFails) {
         ASSERT_EQ(sapa().data, creds("Rahmat", SANDI)) << coba;
         login.drop();
         ASSERT_TRUE(run_until([&] { return a.coba_masuk() == coba; })) << coba;
-        EXPECT_EQ(a.ui().status, "Waiting for the server to close the previous session...");
+        EXPECT_EQ(u.status, "Waiting for the server to close the previous session...");
         // Nothing before the wait is over.
         maju(sesi::JEDA_COBA_MASUK - 0.1);
         diam();
@@ -72,13 +68,13 @@ TEST_F(AdeganLoopback, ConnectionLostBeforeTheWorldRetriesThreeTimesThenFails) {
         maju(0.1);
         ASSERT_TRUE(run_until([&] { return login.diterima == coba + 1; })) << coba;
     }
-    EXPECT_TRUE(a.ui().kegagalan.empty());
+    EXPECT_TRUE(u.kegagalan.empty());
     ASSERT_EQ(sapa().data, creds("Rahmat", SANDI));
     login.drop();
-    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
-    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Disconnected from the server."});
-    EXPECT_EQ(a.ui().putus, 1);
-    EXPECT_EQ(a.ui().status, "");
+    ASSERT_TRUE(run_until([&] { return !u.kegagalan.empty(); }));
+    EXPECT_EQ(u.kegagalan, std::vector<std::string>{"Disconnected from the server."});
+    EXPECT_EQ(u.putus, 1);
+    EXPECT_EQ(u.status, "");
     maju(10);
     diam();
     EXPECT_EQ(login.diterima, sesi::COBA_MASUK_MAKS + 1);
@@ -100,8 +96,8 @@ TEST_F(AdeganLoopback, LogoutOrANewLoginCancelsAPendingRetry) {
         ASSERT_TRUE(run_until([&] { return a.coba_masuk() == 1; }));
         if (keluar) {
             a._keluar_ke_login();
-            EXPECT_EQ(a.ui().kegagalan.back(), "You have logged out.");
-            EXPECT_EQ(a.ui().putus, 0);
+            EXPECT_EQ(u.kegagalan.back(), "You have logged out.");
+            EXPECT_EQ(u.putus, 0);
         } else {
             a._mulai("Budi", SANDI, folder, server);
             EXPECT_EQ(a.coba_masuk(), 0);
@@ -124,11 +120,11 @@ TEST_F(AdeganLoopback, ConnectionLostInTheWorldEndsTheSession) {
     const int sesi_masuk = a.nomor_sesi();
 
     peta.drop();
-    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
-    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Disconnected from the server."});
-    EXPECT_EQ(a.ui().putus, 1);
-    EXPECT_EQ(a.ui().semua_ditutup, 1);
-    EXPECT_EQ(a.ui().sesi_dibersihkan, 1);
+    ASSERT_TRUE(run_until([&] { return !u.kegagalan.empty(); }));
+    EXPECT_EQ(u.kegagalan, std::vector<std::string>{"Disconnected from the server."});
+    EXPECT_EQ(u.putus, 1);
+    EXPECT_EQ(u.semua_ditutup, 1);
+    EXPECT_EQ(u.sesi_dibersihkan, 1);
     EXPECT_EQ(a.coba_masuk(), 0);
     EXPECT_FALSE(a.di_dunia());
     EXPECT_EQ(a.nomor_sesi(), sesi_masuk + 1);
@@ -143,9 +139,9 @@ TEST_F(AdeganLoopback, ConnectionLostInTheWorldEndsTheSession) {
 TEST_F(AdeganLoopback, RefusedConnectionFailsAtOnce) {
     login.listener.close();
     a.mulai({"--login", "Rahmat", SANDI, folder, server}, nullptr);
-    ASSERT_TRUE(run_until([&] { return !a.ui().kegagalan.empty(); }));
-    EXPECT_EQ(a.ui().kegagalan, std::vector<std::string>{"Cannot connect to the server."});
-    EXPECT_EQ(a.ui().status, "Cannot connect to the server.");
+    ASSERT_TRUE(run_until([&] { return !u.kegagalan.empty(); }));
+    EXPECT_EQ(u.kegagalan, std::vector<std::string>{"Cannot connect to the server."});
+    EXPECT_EQ(u.status, "Cannot connect to the server.");
     EXPECT_EQ(a.coba_masuk(), 0);
 }
 
@@ -168,15 +164,16 @@ TEST(Adegan, LogLinesOnTheStatusLineAndFailures) {
         {"Connected to login server", "Connected to login server", nullptr},
     };
     for (const Case& c : cases) {
-        sesi::Adegan a;
+        uji::AntarmukaSesi u;
+        sesi::Adegan a{u, u};
         TangkapStdout tangkap;
         a._on_log(c.baris);
         std::string out = tangkap.ambil();
         EXPECT_EQ(out, std::string("[net] ") + c.baris + "\n");
-        EXPECT_EQ(a.ui().status, c.status) << c.baris;
+        EXPECT_EQ(u.status, c.status) << c.baris;
         std::vector<std::string> want;
         if (c.gagal) want.push_back(c.gagal);
-        EXPECT_EQ(a.ui().kegagalan, want) << c.baris;
+        EXPECT_EQ(u.kegagalan, want) << c.baris;
     }
 }
 
@@ -184,23 +181,25 @@ TEST(Adegan, TradeEndsOnItsClosingMessages) {
     struct Case { int jenis, extra; bool selesai; };
     const Case cases[] = {{4, 0, true}, {5, 0, true}, {5, 1, false}, {3, 0, false}};
     for (const Case& c : cases) {
-        sesi::Adegan a;
+        uji::AntarmukaSesi u;
+        sesi::Adegan a{u, u};
         a.mulai({}, nullptr);
         a.client().tukar_mulai.emit(77, "Budi", 12);
         ASSERT_EQ(a.tukar_lawan(), 77u);
         TangkapStdout tangkap;
         a.client().tukar_pesan.emit("ditolak", c.jenis, c.extra);
         std::string out = tangkap.ambil();
-        EXPECT_EQ(out, mesin::strf("[tukar] pesan jenis %d extra %d: ditolak\n[chat] ditolak\n", c.jenis, c.extra));
+        EXPECT_EQ(out, mesin::strf("[tukar] pesan jenis %d extra %d: ditolak\n", c.jenis, c.extra));
         EXPECT_EQ(a.tukar_lawan(), c.selesai ? 0u : 77u) << c.jenis << " " << c.extra;
-        EXPECT_EQ(a.ui().tukar_ditutup, c.selesai ? 1 : 0);
-        ASSERT_EQ(a.ui().chat.size(), 1u);
-        EXPECT_EQ(a.ui().chat[0].first, "ditolak");
+        EXPECT_EQ(u.tukar_ditutup, c.selesai ? 1 : 0);
+        ASSERT_EQ(u.chat.size(), 1u);
+        EXPECT_EQ(u.chat[0].first, "ditolak");
     }
 }
 
 TEST(Adegan, ClientEventsPrintTheirLinesAndReachTheInterface) {
-    sesi::Adegan a;
+    uji::AntarmukaSesi u;
+    sesi::Adegan a{u, u};
     a.mulai({}, nullptr);
     protokol::QvClient& c = a.client();
     protokol::InfoBarang pedang;
@@ -228,11 +227,13 @@ TEST(Adegan, ClientEventsPrintTheirLinesAndReachTheInterface) {
         k.kirim();
         EXPECT_EQ(tangkap.ambil(), k.baris);
     }
-    const ui::AntarmukaUi& ui = a.ui();
+    const uji::AntarmukaSesi& ui = u;
     ASSERT_EQ(ui.barang.size(), 2u);
     EXPECT_EQ(ui.barang[0].second->nama, "Pedang Kayu");
     EXPECT_FALSE(ui.barang[1].second);
-    ASSERT_EQ(ui.sihir.size(), 2u);
+    EXPECT_EQ(ui.jenis_sihir(1), 2);
+    EXPECT_EQ(ui.jenis_sihir(2), std::nullopt);
+    EXPECT_TRUE(ui.ada("set_sihir 2"));
     ASSERT_EQ(ui.dialog.size(), 1u);
     EXPECT_EQ(ui.dialog[0].npc, 42u);
     EXPECT_EQ(ui.minitext, std::vector<std::string>{"Kamu lelah."});

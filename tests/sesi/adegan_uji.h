@@ -15,6 +15,7 @@
 #include "mesin/timers.h"
 #include "protokol/qvproto.h"
 #include "sesi/adegan.h"
+#include "sesi/antarmuka_sesi_uji.h"
 #include "support/server_uji.h"
 
 using mesin::TcpListener;
@@ -48,7 +49,9 @@ struct TangkapStdout {
 using uji::Frame;
 using Server = uji::ServerUji;
 
-class AdeganLoopback : public testing::Test {
+// The scene root with the interface of type A (both of its roles).
+template <class A>
+class AdeganDengan : public testing::Test {
 protected:
     void SetUp() override {
         mesin::Clock::set_manual(true);
@@ -72,7 +75,7 @@ protected:
         }
         return true;
     }
-    void langkah() {
+    virtual void langkah() {
         a.frame(0.016);
         login.pump();
         peta.pump();
@@ -141,12 +144,15 @@ protected:
         return got;
     }
 
-    sesi::Adegan a;
+    A u;
+    sesi::Adegan a{u, u};
     Server login;
     Server peta;
     std::string server;
     std::string folder;
 };
+
+using AdeganLoopback = AdeganDengan<uji::AntarmukaSesi>;
 
 using uji::creds;
 

@@ -64,7 +64,6 @@ TEST_F(Aksi, InterfaceEventsSendTheirCommands) {
     if (HasFatalFailure()) return;
     diam();
     peta.take();
-    ui::AntarmukaUi& u = a.ui();
     const Bytes npc = u32(3221225473u);
     struct Case {
         const char* nama;
@@ -102,11 +101,11 @@ TEST_F(Aksi, CastingOnATargetNeedsOne) {
     if (HasFatalFailure()) return;
     diam();
     peta.take();
-    EXPECT_TRUE(kirim(15, 0, [&] { a.ui().rapal.emit(2, 2, ""); }).empty());
-    ASSERT_FALSE(a.ui().chat.empty());
-    EXPECT_EQ(a.ui().chat.back().first, sesi::PESAN_PILIH_SASARAN);
+    EXPECT_TRUE(kirim(15, 0, [&] { u.rapal.emit(2, 2, ""); }).empty());
+    ASSERT_FALSE(u.chat.empty());
+    EXPECT_EQ(u.chat.back().first, sesi::PESAN_PILIH_SASARAN);
     a.world().sasaran = 77;
-    std::vector<Bytes> got = kirim(15, 1, [&] { a.ui().rapal.emit(2, 2, ""); });
+    std::vector<Bytes> got = kirim(15, 1, [&] { u.rapal.emit(2, 2, ""); });
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], gabung({{2}, u32(77)}));
 }
@@ -117,7 +116,7 @@ TEST_F(Aksi, EquipmentRemovalSendsEveryCodeThenAsksForTheStatus) {
     diam();
     peta.take();
     std::vector<Frame> got;
-    a.ui().lepas_semua.emit();
+    u.lepas_semua.emit();
     got = terima_sampai([](const std::vector<Frame>& g) { return dengan_op(g, 31).size() >= 14; });
     std::vector<Bytes> want;
     for (int k : sesi::KODE_LEPAS) want.push_back({(uint8_t)k});
@@ -129,8 +128,8 @@ TEST_F(Aksi, EquipmentRemovalSendsEveryCodeThenAsksForTheStatus) {
     EXPECT_EQ(kirim(45, 1, [] {}).size(), 1u);
 
     // One place by its position in the list; a position outside it sends nothing.
-    EXPECT_EQ(kirim(31, 1, [&] { a.ui().lepas_slot.emit(11); }), (std::vector<Bytes>{{6}}));
-    EXPECT_TRUE(kirim(31, 0, [&] { a.ui().lepas_slot.emit(14); }).empty());
+    EXPECT_EQ(kirim(31, 1, [&] { u.lepas_slot.emit(11); }), (std::vector<Bytes>{{6}}));
+    EXPECT_TRUE(kirim(31, 0, [&] { u.lepas_slot.emit(14); }).empty());
 }
 
 TEST_F(Aksi, TradeCommandsNeedAPartner) {
@@ -138,7 +137,6 @@ TEST_F(Aksi, TradeCommandsNeedAPartner) {
     if (HasFatalFailure()) return;
     diam();
     peta.take();
-    ui::AntarmukaUi& u = a.ui();
     EXPECT_TRUE(kirim(74, 0, [&] { u.tukar_setuju.emit(); }).empty());
     EXPECT_TRUE(kirim(74, 0, [&] { u.tukar_batal.emit(); }).empty());
     EXPECT_EQ(u.tukar_ditutup, 0);
@@ -156,7 +154,6 @@ TEST_F(Aksi, ANumberTooLargeForItsFieldIsRefusedWithAMessage) {
     masuk_dunia();
     if (HasFatalFailure()) return;
     diam();
-    ui::AntarmukaUi& u = a.ui();
     u.tukar_diminta.emit(88);
     diam();
     peta.take();
@@ -256,61 +253,14 @@ TEST_F(Aksi, DelayedActionsOfAnEndedSessionDoNothing) {
     masuk_dunia({"--say", "halo", "--tas", "--buang", "2", "--efek", "77"});
     if (HasFatalFailure()) return;
     diam();
-    a.ui().lepas_semua.emit();  // and the equipment refresh 0.35 s later
-    a.ui().keluar_permainan.emit();
+    u.lepas_semua.emit();  // and the equipment refresh 0.35 s later
+    u.keluar_permainan.emit();
     ASSERT_FALSE(a.di_dunia());
     for (int i = 0; i < 8; ++i) maju(1.0);
     const std::string out = tangkap.ambil();
     EXPECT_EQ(a.client().outbox_size(), 0u);
-    EXPECT_TRUE(a.ui().panel.empty());
+    for (const std::string& b : u.baris) EXPECT_NE(b.rfind("buka_panel", 0), 0u) << b;
     for (const char* baris : {"[uji] kirim chat", "[uji] kirim serangan", "[uji] buka panel tas", "[uji] buang isi",
                               "[uji] pungut", "[uji] mainkan efek"})
         EXPECT_EQ(out.find(baris), std::string::npos) << baris;
-}
-
-TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
-    ui::AntarmukaUi u;
-    u.folder = "/data/pelwyn";
-    std::vector<std::string> diminta;
-    u.login_requested.connect([&](const std::string& n, const std::string& p, const std::string& d,
-                                  const std::string& s) { diminta = {n, p, d, s}; });
-    for (auto [nama, sandi] : {std::pair{"   ", "rahasia"}, std::pair{"Ayu", ""}}) {
-        u._on_masuk(nama, sandi);
-        EXPECT_EQ(u.pesan_login, "Enter your name and password.");
-        EXPECT_TRUE(diminta.empty());
-    }
-    u._on_masuk("  Ayu ", "Rahasia-99");
-    EXPECT_EQ(u.pesan_login, "Connecting to server...");
-    EXPECT_EQ(diminta, (std::vector<std::string>{"Ayu", "Rahasia-99", "/data/pelwyn", u.server_bawaan()}));
-    EXPECT_EQ(mesin::settings().get_text("akun", "nama"), "Ayu");
-    auto isi = mesin::read_text(mesin::settings().path());
-    ASSERT_TRUE(isi);
-    EXPECT_EQ(isi->find("Rahasia-99"), std::string::npos);
-}
-
-TEST(LoginGlue, TheDrawingSwitchesComeFromTheSettings) {
-    ui::AntarmukaUi u;
-    u.muat_pengaturan();
-    EXPECT_TRUE(u.animasi_sihir());
-    EXPECT_FALSE(u.bangunan_transparan());
-    EXPECT_TRUE(u.tanda_warp());
-    mesin::settings().set("suara", "bangunan_transparan", true);
-    mesin::settings().set("suara", "tanda_warp", false);
-    u.muat_pengaturan();
-    EXPECT_TRUE(u.bangunan_transparan());
-    EXPECT_FALSE(u.tanda_warp());
-    mesin::settings().erase("suara", "bangunan_transparan");
-    mesin::settings().erase("suara", "tanda_warp");
-}
-
-TEST(LoginGlue, DevelopmentBuildsTakeTheServerFromTheSettings) {
-    ui::AntarmukaUi u;
-    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
-    mesin::settings().set("akun", "server", "10.1.2.3:2100");
-#ifdef PELWYN_DEV
-    EXPECT_EQ(u.server_bawaan(), "10.1.2.3:2100");
-#else
-    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
-#endif
-    mesin::settings().erase("akun", "server");
 }

@@ -26,8 +26,8 @@ namespace {
 // Stands in for the interface layer: the owner of the display mode.
 class Layar : public Control, public ui::PemilikMode {
 public:
-    std::string mode = "hp";
-    const std::string& mode_tampilan() const override { return mode; }
+    ui::ModeTampilan mode = ui::ModeTampilan::HP;
+    ui::ModeTampilan mode_tampilan() const override { return mode; }
 };
 
 struct Fixture {
@@ -83,14 +83,14 @@ TEST(GfxGaya, FramedPanelShrinksToFitAPhoneAndComesBackOnTablet) {
     EXPECT_NEAR(p.bingkai->scale().x, 384.0f / p.bingkai->combined_minimum_size().x, 1e-4f);
     expect_centred(p.bingkai, p.layer);
 
-    layar->mode = "tablet";
+    layar->mode = ui::ModeTampilan::TABLET;
     UiGaya::muat_ulang_hp(f.ui.root());
     f.d.step();
     EXPECT_EQ(p.bingkai->scale(), (Vec2{1, 1}));
     expect_centred(p.bingkai, p.layer);
 
     // A panel that fits already keeps scale 1 in phone mode.
-    layar->mode = "hp";
+    layar->mode = ui::ModeTampilan::HP;
     ui::BingkaiPanel kecil = UiGaya::bingkai_panel(layar, 200, 100);
     kecil.layer->show();
     f.d.step();

@@ -1,0 +1,34 @@
+#include "dunia/antarmuka.h"
+
+#include <array>
+#include <utility>
+
+namespace dunia {
+
+namespace {
+
+constexpr std::array<std::pair<JenisPanel, const char*>, 7> NAMA_PANEL{{
+    {JenisPanel::DEPAN, "depan"},
+    {JenisPanel::LOGIN, "login"},
+    {JenisPanel::DAFTAR, "daftar"},
+    {JenisPanel::GANTI, "ganti"},
+    {JenisPanel::CERITA, "cerita"},
+    {JenisPanel::SIHIR, "sihir"},
+    {JenisPanel::TAS, "tas"},
+}};
+
+}  // namespace
+
+const char* nama_panel(JenisPanel p) {
+    for (const auto& [jenis, nama] : NAMA_PANEL)
+        if (jenis == p) return nama;
+    return "depan";
+}
+
+JenisPanel panel_dari_nama(std::string_view nama) {
+    for (const auto& [jenis, n] : NAMA_PANEL)
+        if (nama == n) return jenis;
+    return JenisPanel::DEPAN;
+}
+
+}  // namespace dunia

@@ -1,0 +1,220 @@
+// The interface root in front of the world, through the real event path:
+// the app's input goes to the control tree first, and only what no control
+// takes reaches the world; the scene root plays against loopback servers.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "gui/line_edit.h"
+#include "kontrol/joystick.h"
+#include "mesin/input.h"
+#include "mesin/test_driver.h"
+#include "sesi/adegan_uji.h"
+#include "ui/antarmuka_ui.h"
+#include "ui/hud.h"
+#include "ui/panel.h"
+#include "ui/putus_koneksi.h"
+
+namespace {
+
+using mesin::InputEvent;
+using mesin::InputType;
+using mesin::Vec2;
+
+struct FolderPengguna : testing::Environment {
+    void SetUp() override {
+        dir = testing::TempDir() + "antarmuka_pengguna_" + std::to_string(getpid());
+        std::filesystem::create_directories(dir);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+[[maybe_unused]] testing::Environment* const folder_pengguna =
+    testing::AddGlobalTestEnvironment(new FolderPengguna);
+
+// The commands among `got` with this opcode.
+std::vector<Bytes> dengan_op(const std::vector<Frame>& got, int op) {
+    std::vector<Bytes> r;
+    for (const Frame& f : got)
+        if (f.op == op) r.push_back(f.data);
+    return r;
+}
+
+constexpr int OP_JALAN = 50, OP_JALAN_KOTAK = 6, OP_KLIK = 67;
+
+// A closable panel for the tests of the layer order.
+class PanelUji : public ui::Panel {
+public:
+    explicit PanelUji(std::string n) : Panel(std::move(n)) {}
+};
+
+class AntarmukaLoopback : public AdeganDengan<ui::AntarmukaUi> {
+protected:
+    void SetUp() override {
+        AdeganDengan::SetUp();
+        ASSERT_TRUE(d.ok());
+        u.pasang(d.app());
+        u.masukan_dunia.connect([this](const InputEvent& e) {
+            ke_dunia.push_back(e);
+            a.masukan(e);
+        });
+        d.app().frame.connect([this](double dt) {
+            a.world().ukuran_layar = d.app().logical_size();
+            a.frame(dt);
+        });
+    }
+    void TearDown() override {
+        // The interface lets go of the app before the test driver takes it down.
+        u.lepas();
+        AdeganDengan::TearDown();
+    }
+    void langkah() override {
+        d.step();
+        login.pump();
+        peta.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int tombol_mouse_ke_dunia() const {
+        int n = 0;
+        for (const InputEvent& e : ke_dunia) n += e.type == InputType::MouseButton;
+        return n;
+    }
+    // The directions of the walk commands that reached the map server.
+    std::vector<int> arah_jalan(const std::vector<Frame>& got) {
+        std::vector<int> r;
+        for (int op : {OP_JALAN, OP_JALAN_KOTAK})
+            for (const Bytes& b : dengan_op(got, op))
+                if (!b.empty()) r.push_back(b[0]);
+        return r;
+    }
+    Vec2 tengah_gerak() { return u.hud().kontrol()->global_rect().center(); }
+
+    mesin::TestDriver d;
+    std::vector<InputEvent> ke_dunia;
+};
+
+TEST_F(AntarmukaLoopback, AClickOnAButtonOverTheWorldPressesItAndDoesNotReachTheWorld) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    u.tampilkan_putus("Server restarting.");
+    diam(3);
+    ASSERT_TRUE(u.pemberitahuan_putus().terbuka());
+    ke_dunia.clear();
+    d.click(u.pemberitahuan_putus().tombol_ok()->global_rect().center());
+    diam(3);
+    EXPECT_FALSE(u.pemberitahuan_putus().terbuka());
+    EXPECT_EQ(tombol_mouse_ke_dunia(), 0);
+}
+
+TEST_F(AntarmukaLoopback, AClickOnEmptyMapReachesTheTargeting) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam(3);
+    a.world().sasaran = 777;
+    d.click({900, 120});
+    diam(3);
+    EXPECT_EQ(tombol_mouse_ke_dunia(), 2);
+    EXPECT_EQ(a.world().sasaran, 0u);
+}
+
+TEST_F(AntarmukaLoopback, ATapOnTheMapReachesTheTargetingAsTheLeftButton) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam(3);
+    a.world().sasaran = 777;
+    d.touch_down(0, {900, 120});
+    d.step();
+    d.touch_up(0, {900, 120});
+    diam(3);
+    EXPECT_EQ(tombol_mouse_ke_dunia(), 2);
+    EXPECT_EQ(a.world().sasaran, 0u);
+}
+
+TEST_F(AntarmukaLoopback, ATypedLetterInAFocusedFieldDoesNotWalk) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    auto* isian = u.tree().root().add<gui::LineEdit>();
+    isian->set_position({500, 300});
+    isian->set_size({300, 50});
+    diam(3);
+    d.click({650, 325});
+    diam(2);
+    ASSERT_TRUE(u.fokus_teks());
+    peta.take();
+    ke_dunia.clear();
+    d.type_text("d");
+    d.key_down(mesin::key::RIGHT);
+    diam(40);
+    d.key_up(mesin::key::RIGHT);
+    EXPECT_EQ(isian->text(), "d");
+    EXPECT_FALSE(a.world().tombol.kanan);
+    EXPECT_TRUE(arah_jalan(peta.take()).empty());
+    for (const InputEvent& e : ke_dunia) EXPECT_NE(e.type, InputType::Key);
+    // The movement control hides while the field has the focus.
+    EXPECT_FALSE(u.hud().kontrol()->visible());
+}
+
+TEST_F(AntarmukaLoopback, TheJoystickDraggedRightWalksThePlayerRight) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam(3);
+    ASSERT_TRUE(u.hud().kontrol()->is_visible_in_tree());
+    peta.take();
+    const Vec2 m = tengah_gerak();
+    d.touch_down(0, m);
+    d.touch_move(0, m + Vec2{80, 4});
+    std::vector<Frame> got = terima_sampai([&](const std::vector<Frame>& g) { return !arah_jalan(g).empty(); });
+    ASSERT_FALSE(arah_jalan(got).empty());
+    EXPECT_EQ(arah_jalan(got)[0], 1);
+    EXPECT_EQ(u.arah_ditekan(), 1);
+    d.touch_up(0, m + Vec2{80, 4});
+    d.step();
+    EXPECT_EQ(u.arah_ditekan(), -1);
+    EXPECT_EQ(tombol_mouse_ke_dunia(), 0);
+}
+
+TEST_F(AntarmukaLoopback, EscapeClosesTheTopmostLayerThenNothing) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    auto* pa = u.pasang_panel<PanelUji>("A");
+    auto* pb = u.pasang_panel<PanelUji>("B");
+    pa->buka();
+    pb->buka();
+    diam(2);
+    d.press_key(mesin::key::ESCAPE);
+    diam(2);
+    EXPECT_TRUE(pa->terbuka());
+    EXPECT_FALSE(pb->terbuka());
+    d.press_key(mesin::key::ESCAPE);
+    diam(2);
+    EXPECT_FALSE(pa->terbuka());
+    EXPECT_FALSE(u.tutup_lapis_teratas());
+    d.press_key(mesin::key::ESCAPE);
+    diam(2);
+    EXPECT_TRUE(u.di_dunia());
+    // Opening again brings a panel to the top of the order.
+    pb->buka();
+    pa->buka();
+    pb->buka();
+    EXPECT_EQ(u.panel_terbuka().back(), pb);
+    EXPECT_EQ(u.panel_terbuka().size(), 2u);
+}
+
+TEST_F(AntarmukaLoopback, AFullViewPanelHidesTheMovementControlAndLetsGoOfIt) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam(3);
+    const Vec2 m = tengah_gerak();
+    d.touch_down(0, m);
+    d.touch_move(0, m + Vec2{0, -80});
+    d.step();
+    ASSERT_EQ(u.arah_ditekan(), 0);
+    // The disconnect path ends the session: the login panel covers the view.
+    u.gagal("You have logged out.");
+    d.step(2);
+    EXPECT_FALSE(u.hud().is_visible_in_tree());
+    EXPECT_EQ(u.arah_ditekan(), -1);
+}
+
+}  // namespace

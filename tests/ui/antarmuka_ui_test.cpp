@@ -1,0 +1,204 @@
+// The interface root without a window: the login glue, what it keeps for
+// the panels still to come, the display mode and the movement control.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "gui/line_edit.h"
+#include "kontrol/joystick.h"
+#include "kontrol/tombol_arah.h"
+#include "mesin/files.h"
+#include "mesin/settings.h"
+#include "ui/antarmuka_ui.h"
+#include "ui/panel_masuk.h"
+#include "ui/putus_koneksi.h"
+
+namespace {
+
+struct FolderPengguna : testing::Environment {
+    void SetUp() override {
+        dir = testing::TempDir() + "antarmuka_ui_" + std::to_string(getpid());
+        std::filesystem::create_directories(dir);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+[[maybe_unused]] testing::Environment* const folder_pengguna =
+    testing::AddGlobalTestEnvironment(new FolderPengguna);
+
+TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
+    ui::AntarmukaUi u;
+    std::vector<std::string> diminta;
+    u.login_requested.connect([&](const std::string& n, const std::string& p, const std::string& d,
+                                  const std::string& s) { diminta = {n, p, d, s}; });
+    ui::PanelMasuk& m = u.panel_masuk();
+    for (auto [nama, sandi] : {std::pair{"   ", "rahasia"}, std::pair{"Ayu", ""}}) {
+        m.isian_nama()->set_text(nama);
+        m.isian_sandi()->set_text(sandi);
+        m.tombol_masuk()->pressed.emit();
+        EXPECT_EQ(m.pesan(), "Enter your name and password.");
+        EXPECT_TRUE(diminta.empty());
+    }
+    m.isian_nama()->set_text("  Ayu ");
+    m.isian_sandi()->set_text("Rahasia-99");
+    // Enter in the password field is the login button too.
+    m.isian_sandi()->text_submitted.emit("Rahasia-99");
+    EXPECT_EQ(m.pesan(), "Connecting to server...");
+    EXPECT_EQ(diminta, (std::vector<std::string>{"Ayu", "Rahasia-99", u.folder_aset(), u.server_bawaan()}));
+    EXPECT_EQ(mesin::settings().get_text("akun", "nama"), "Ayu");
+    auto isi = mesin::read_text(mesin::settings().path());
+    ASSERT_TRUE(isi);
+    EXPECT_EQ(isi->find("Rahasia-99"), std::string::npos);
+    // A failure shows on the login panel; the session's end empties the password field.
+    u.gagal("login failed: wrong password");
+    EXPECT_EQ(m.pesan(), "login failed: wrong password");
+    EXPECT_TRUE(m.terbuka());
+    u.bersihkan_sesi();
+    EXPECT_EQ(m.isian_sandi()->text(), "");
+    EXPECT_EQ(m.isian_nama()->text(), "  Ayu ");
+    // The next start fills the name from the settings.
+    ui::AntarmukaUi lagi;
+    EXPECT_EQ(lagi.panel_masuk().isian_nama()->text(), "Ayu");
+}
+
+TEST(LoginGlue, TheDrawingSwitchesComeFromTheSettings) {
+    ui::AntarmukaUi u;
+    EXPECT_TRUE(u.animasi_sihir());
+    EXPECT_FALSE(u.bangunan_transparan());
+    EXPECT_TRUE(u.tanda_warp());
+    mesin::settings().set("suara", "bangunan_transparan", true);
+    mesin::settings().set("suara", "tanda_warp", false);
+    u.muat_pengaturan();
+    EXPECT_TRUE(u.bangunan_transparan());
+    EXPECT_FALSE(u.tanda_warp());
+    mesin::settings().erase("suara", "bangunan_transparan");
+    mesin::settings().erase("suara", "tanda_warp");
+}
+
+TEST(LoginGlue, DevelopmentBuildsTakeTheServerFromTheSettings) {
+    ui::AntarmukaUi u;
+    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
+    mesin::settings().set("akun", "server", "10.1.2.3:2100");
+#ifdef PELWYN_DEV
+    EXPECT_EQ(u.server_bawaan(), "10.1.2.3:2100");
+#else
+    EXPECT_EQ(u.server_bawaan(), "127.0.0.1:2000");
+#endif
+    mesin::settings().erase("akun", "server");
+}
+
+TEST(AntarmukaUi, WorldEntryShowsTheHudAndAFailureTheLoginPanel) {
+    ui::AntarmukaUi u;
+    EXPECT_TRUE(u.panel_masuk().terbuka());
+    EXPECT_FALSE(u.hud().visible());
+    u.tampilkan_putus("");
+    EXPECT_EQ(u.pemberitahuan_putus().pesan()->text(), "Disconnected from Pelwyn.\nPlease log in again.");
+    u.masuk_dunia("Ayu");
+    EXPECT_TRUE(u.hud().visible());
+    EXPECT_FALSE(u.panel_masuk().terbuka());
+    EXPECT_FALSE(u.pemberitahuan_putus().terbuka());
+    u.set_status("Entering map...");
+    EXPECT_EQ(u.hud().label_status()->text(), "Entering map...");
+    EXPECT_TRUE(u.hud().label_status()->visible());
+    u.set_status("");
+    EXPECT_FALSE(u.hud().label_status()->visible());
+    u.gagal("Disconnected from the server.");
+    u.putus_koneksi();
+    EXPECT_FALSE(u.hud().visible());
+    EXPECT_TRUE(u.panel_masuk().terbuka());
+    EXPECT_TRUE(u.pemberitahuan_putus().terbuka());
+}
+
+// However much the server sends, the root keeps the latest value per kind,
+// and the end of the session empties it.
+TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
+    ui::AntarmukaUi u;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 200000; ++i) {
+        u.set_aether(i, 30);
+        u.set_durasi("buff " + std::to_string(i), 60);
+        u.set_barang(i % 1000 - 10, protokol::InfoBarang{});
+        u.buka_popup(std::string(1024, 'x'), 10, 10);
+        u.tampilkan_minitext("hit");
+        u.tambah_baris_tukar(0, "line", 0, 0);
+        if (i % 100 == 0) u.tambah_chat("halo", mesin::Color(1, 1, 1));
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("[chat] halo\n"), std::string::npos);
+    const ui::Simpanan& s = u.simpanan();
+    EXPECT_LE(s.aether.size(), (size_t)ui::Simpanan::SLOT_MAKS);
+    EXPECT_LE(s.durasi.size(), ui::Simpanan::DURASI_MAKS);
+    EXPECT_LE(s.barang.size(), (size_t)ui::Simpanan::SLOT_MAKS);
+    EXPECT_LE(s.baris_tukar.size(), ui::Simpanan::BARIS_TUKAR_MAKS);
+    EXPECT_EQ(s.chat.size(), ui::Simpanan::BARIS_CHAT_MAKS);
+    EXPECT_EQ(s.durasi.back().first, "buff 199999");
+    // A removed spell, an aether that ran out and a buff that ended are gone.
+    protokol::InfoSihir api;
+    api.jenis = 2;
+    u.set_sihir(3, api);
+    EXPECT_EQ(u.jenis_sihir(3), 2);
+    u.set_sihir(3, std::nullopt);
+    EXPECT_EQ(u.jenis_sihir(3), std::nullopt);
+    u.set_aether(5, 0);
+    EXPECT_EQ(s.aether.count(5), 0u);
+    u.set_durasi("buff 199999", 0);
+    EXPECT_NE(s.durasi.back().first, "buff 199999");
+
+    u.bersihkan_sesi();
+    EXPECT_TRUE(s.aether.empty());
+    EXPECT_TRUE(s.durasi.empty());
+    EXPECT_TRUE(s.barang.empty());
+    EXPECT_TRUE(s.chat.empty());
+    EXPECT_FALSE(s.popup);
+    EXPECT_FALSE(s.minitext);
+    EXPECT_TRUE(s.baris_tukar.empty());
+}
+
+TEST(AntarmukaUi, TheDeviceDefaultModeFollowsTheShortSideInDensityUnits) {
+    struct Kasus {
+        bool seluler;
+        int w, h;
+        float dpi;
+        ui::ModeTampilan mode;
+    } kasus[] = {
+        {false, 1080, 2400, 420, ui::ModeTampilan::TABLET},  // not a mobile platform
+        {true, 1080, 2400, 0, ui::ModeTampilan::TABLET},     // density unknown
+        {true, 1080, 2400, 420, ui::ModeTampilan::HP},       // about 411 units
+        {true, 2400, 1080, 240, ui::ModeTampilan::TABLET},   // 720 units
+        {true, 1200, 1920, 320, ui::ModeTampilan::TABLET},   // exactly 600
+    };
+    for (const Kasus& k : kasus)
+        EXPECT_EQ(ui::AntarmukaUi::mode_tampilan_bawaan(k.seluler, k.w, k.h, k.dpi), k.mode)
+            << k.w << "x" << k.h << " at " << k.dpi;
+    EXPECT_EQ(ui::mode_dari_teks("hp"), ui::ModeTampilan::HP);
+    for (const char* t : {"phone", "tablet", "", "HP"}) EXPECT_EQ(ui::mode_dari_teks(t), ui::ModeTampilan::TABLET) << t;
+}
+
+TEST(AntarmukaUi, ThePhoneScaleFillsTheViewWithThePhoneHud) {
+    EXPECT_NEAR(ui::AntarmukaUi::skala_hp({2400, 1080}), 720.0f / 562.0f, 1e-4);
+    EXPECT_FLOAT_EQ(ui::AntarmukaUi::skala_hp({1280, 720}), 1280.0f / 1064.0f);
+    EXPECT_FLOAT_EQ(ui::AntarmukaUi::skala_hp({0, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(ui::AntarmukaUi::skala_hp({4000, 400}), 720.0f / 562.0f);
+}
+
+TEST(AntarmukaUi, TheMovementControlComesFromTheSettingsAndIsReplacedOnChange) {
+    mesin::settings().set("kontrol", "gerak", "dpad");
+    {
+        ui::AntarmukaUi u;
+        EXPECT_EQ(u.kontrol_gerak(), ui::KontrolGerak::DPAD);
+        EXPECT_NE(dynamic_cast<kontrol::TombolArah*>(u.hud().kontrol()), nullptr);
+        u.set_dir(2);
+        u.set_kontrol_gerak(ui::KontrolGerak::JOYSTICK);
+        EXPECT_NE(dynamic_cast<kontrol::Joystick*>(u.hud().kontrol()), nullptr);
+        EXPECT_EQ(u.arah_ditekan(), -1);
+        EXPECT_EQ(mesin::settings().get_text("kontrol", "gerak"), "joystick");
+    }
+    mesin::settings().set("kontrol", "gerak", "stick");  // unknown: the joystick
+    ui::AntarmukaUi u;
+    EXPECT_EQ(u.kontrol_gerak(), ui::KontrolGerak::JOYSTICK);
+    mesin::settings().erase("kontrol", "gerak");
+}
+
+}  // namespace
