@@ -113,6 +113,13 @@ public:
     static constexpr int DIALOG_KEMBALI = 0;
     static constexpr int DIALOG_KELUAR = 1;
     static constexpr int DIALOG_LANJUT = 2;
+    // Trade messages that end the trade: kind 4 always, kind 5 when its
+    // extra byte is 0.
+    static constexpr int TUKAR_PESAN_TUTUP = 4;
+    static constexpr int TUKAR_PESAN_HASIL = 5;
+    static bool tukar_berakhir(int jenis, int extra) {
+        return jenis == TUKAR_PESAN_TUTUP || (jenis == TUKAR_PESAN_HASIL && extra == 0);
+    }
     static constexpr int BATAS_UCAPAN = 100;
     static constexpr int BATAS_BISIK = 80;
     static constexpr int BATAS_NAMA = 16;

@@ -32,22 +32,34 @@ InfoDialog kepala_dialog(const QvBaca& p) {
 
 }  // namespace
 
+const char* nama_bentuk(BentukDialog b) {
+    switch (b) {
+        case BentukDialog::PESAN: return "pesan";
+        case BentukDialog::URUT: return "urut";
+        case BentukDialog::MENU: return "menu";
+        case BentukDialog::MASUKAN: return "masukan";
+        case BentukDialog::BELI: return "beli";
+        case BentukDialog::JUAL: return "jual";
+    }
+    return "?";
+}
+
 InfoDialog baca_dialog_menu(const QvBaca& p) {
     InfoDialog d = kepala_dialog(p);
     const size_t g = (size_t)d.geser;
-    d.bentuk = "menu";
+    d.bentuk = BentukDialog::MENU;
     if (p.size() < 22 + g) return d;
     Kursor k{p, 20 + g};
     d.teks = k.teks16();
     switch (b8(p, 5)) {
     case 3:
-        d.bentuk = "masukan";
+        d.bentuk = BentukDialog::MASUKAN;
         d.masukan = true;
         d.nilai = k.di_dalam() ? k.teks8() : std::string();
         d.batas = InfoDialog::BATAS_MASUKAN;
         break;
     case 4: {
-        d.bentuk = "beli";
+        d.bentuk = BentukDialog::BELI;
         k.lewati(2);
         const uint32_t n = k.u16().value_or(0);
         for (uint32_t i = 0; i < n; ++i) {
@@ -64,7 +76,7 @@ InfoDialog baca_dialog_menu(const QvBaca& p) {
         break;
     }
     case 5: {
-        d.bentuk = "jual";
+        d.bentuk = BentukDialog::JUAL;
         k.lewati(2);
         const uint32_t n = k.u8().value_or(0);
         for (uint32_t i = 0; i < n && k.di_dalam(); ++i) d.slot.push_back((int)*k.u8() - 1);
@@ -85,13 +97,13 @@ InfoDialog baca_dialog_menu(const QvBaca& p) {
 InfoDialog baca_dialog_pesan(const QvBaca& p) {
     InfoDialog d = kepala_dialog(p);
     const size_t g = (size_t)d.geser;
-    d.bentuk = b8(p, 5) == 2 ? "urut" : "pesan";
+    d.bentuk = b8(p, 5) == 2 ? BentukDialog::URUT : BentukDialog::PESAN;
     if (p.size() < 28 + g) return d;
     d.kembali = b8(p, 24 + g) != 0;
     d.lanjut = b8(p, 25 + g) != 0;
     Kursor k{p, 26 + g};
     d.teks = k.teks16();
-    if (d.bentuk == "urut") {
+    if (d.bentuk == BentukDialog::URUT) {
         const uint32_t n = k.u8().value_or(0);
         for (uint32_t i = 0; i < n && k.di_dalam(); ++i) d.menu.push_back(k.teks8());
     }

@@ -143,6 +143,8 @@ struct InfoBarang {
 // A spell slot's spell. jenis 1 asks for a typed answer (tanya is the
 // question), 2 needs a target.
 struct InfoSihir {
+    // The kind of a spell cast on the selected target.
+    static constexpr int JENIS_SASARAN = 2;
     int jenis = 0;
     std::string nama;
     std::string tanya;
@@ -206,8 +208,14 @@ struct BarangToko {
     std::string ket;
 };
 
-// The record of dialog. bentuk: "menu", "masukan", "beli", "jual", "pesan"
-// or "urut". nilai and batas come with "masukan" only.
+// The form of a dialog: a message, a numbered message menu, a menu, a typed
+// answer, goods to buy, bag items to sell. Its name ("pesan", "urut", "menu",
+// "masukan", "beli", "jual") appears in the log only.
+enum class BentukDialog : uint8_t { PESAN, URUT, MENU, MASUKAN, BELI, JUAL };
+const char* nama_bentuk(BentukDialog b);
+
+// The record of dialog. bentuk is absent only in a record not read from a
+// frame; nilai and batas come with MASUKAN only.
 struct InfoDialog {
     static constexpr int GESER_MODEL = 38;
     static constexpr int BATAS_MASUKAN = 76;
@@ -217,7 +225,7 @@ struct InfoDialog {
     int gambar = 0;
     int warna = 0;
     int geser = 0;
-    std::string bentuk;
+    std::optional<BentukDialog> bentuk;
     std::string teks;
     std::vector<std::string> menu;
     bool lanjut = false;

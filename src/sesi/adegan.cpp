@@ -172,7 +172,7 @@ void Adegan::_siapkan_klien() {
         }),
         sambung(c.dialog, [this, &ui](const protokol::InfoDialog& d) {
             mesin::log_line(mesin::strf("[dialog] npc %u bentuk %s pilihan %d: %s", d.npc,
-                                        d.bentuk.empty() ? "?" : d.bentuk.c_str(), (int)d.menu.size(),
+                                        d.bentuk ? protokol::nama_bentuk(*d.bentuk) : "?", (int)d.menu.size(),
                                         d.teks.c_str()));
             ui.terima_dialog(d);
             _opsi_dialog(d);
@@ -205,7 +205,7 @@ void Adegan::_siapkan_klien() {
             mesin::log_line(mesin::strf("[tukar] pesan jenis %d extra %d: %s", jenis, extra, t.c_str()));
             ui.pesan_tukar(t);
             ui.tambah_chat(t, WARNA_TUKAR);
-            if (jenis == 4 || (jenis == 5 && extra == 0)) {
+            if (protokol::QvClient::tukar_berakhir(jenis, extra)) {
                 _tukar_lawan = 0;
                 _tukar_pemrakarsa = false;
                 ui.tutup_tukar();
@@ -272,9 +272,7 @@ void Adegan::_sambung_antarmuka() {
         sambung(u.pindah_sihir, [&c](int dari, int ke) { c.send_pindah_sihir(dari, ke); }),
         sambung(u.pungut, [&c] { c.send_pungut(true); }),
         sambung(u.rapal, [this](int slot, int jenis, const std::string& jawaban) { _rapal(slot, jenis, jawaban); }),
-        sambung(u.jawab_dialog, [this](uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu) {
-            _jawab_dialog(npc, bentuk, nilai, menu);
-        }),
+        sambung(u.jawab_dialog, [this](uint32_t npc, const ui::JawabanDialog& j) { _jawab_dialog(npc, j); }),
         sambung(u.obrolan, [this](const std::string& teks, int mode, const std::string& tujuan) {
             _obrolan(teks, mode, tujuan);
         }),
@@ -332,31 +330,21 @@ void Adegan::_pakai_barang(int slot) {
 }
 
 void Adegan::_rapal(int slot, int jenis, const std::string& jawaban) {
-    if (jenis == 2 && _dunia.sasaran == 0) {
+    if (jenis == protokol::InfoSihir::JENIS_SASARAN && _dunia.sasaran == 0) {
         _ui.tambah_chat(PESAN_PILIH_SASARAN, WARNA_PERINGATAN);
         return;
     }
-    _client.send_sihir(slot, jenis == 2 ? _dunia.sasaran : 0, jawaban);
+    _client.send_sihir(slot, jenis == protokol::InfoSihir::JENIS_SASARAN ? _dunia.sasaran : 0, jawaban);
 }
 
-void Adegan::_jawab_dialog(uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu) {
-    if (bentuk == "masukan") {
-        _client.send_masukan(npc, nilai);
-        return;
+void Adegan::_jawab_dialog(uint32_t npc, const ui::JawabanDialog& j) {
+    switch (j.bentuk) {
+        case ui::BentukJawab::MENU: _client.send_menu(npc, j.nilai); break;
+        case ui::BentukJawab::URUT: _client.send_dialog_menu(npc, j.nilai, j.menu); break;
+        case ui::BentukJawab::MASUKAN: _client.send_masukan(npc, j.teks); break;
+        case ui::BentukJawab::BATAL: _client.send_batal_menu(npc); break;
+        case ui::BentukJawab::PESAN: _client.send_dialog(npc, j.nilai); break;
     }
-    if (bentuk == "batal") {
-        _client.send_batal_menu(npc);
-        return;
-    }
-    int n = 0;
-    auto [p, ec] = std::from_chars(nilai.data(), nilai.data() + nilai.size(), n);
-    if (ec != std::errc() || p != nilai.data() + nilai.size()) {
-        mesin::log_line(mesin::strf("[dialog] jawaban bukan angka untuk bentuk %s", bentuk.c_str()));
-        return;
-    }
-    if (bentuk == "menu") _client.send_menu(npc, n);
-    else if (bentuk == "urut") _client.send_dialog_menu(npc, n, menu);
-    else _client.send_dialog(npc, n);
 }
 
 void Adegan::_obrolan(const std::string& teks, int mode, const std::string& tujuan) {

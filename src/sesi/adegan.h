@@ -109,7 +109,7 @@ public:
     void _segarkan_perlengkapan();
     void _pakai_barang(int slot);
     void _rapal(int slot, int jenis, const std::string& jawaban);
-    void _jawab_dialog(uint32_t npc, const std::string& bentuk, const std::string& nilai, int menu);
+    void _jawab_dialog(uint32_t npc, const ui::JawabanDialog& jawab);
     void _obrolan(const std::string& teks, int mode, const std::string& tujuan);
     void _tukar_batal();
     // Targeting (the world's pointer handling).

@@ -29,7 +29,6 @@ constexpr double TUNGGU_PUNGUT = 3.0;
 constexpr double TUNGGU_RAPAL = 1.5;
 constexpr double TUNGGU_EFEK = 3.0;
 constexpr int DETIK_EFEK = 8;
-constexpr int JENIS_SIHIR_SASARAN = 2;
 
 }  // namespace
 
@@ -133,7 +132,7 @@ void Adegan::_opsi_saat_masuk() {
             _klik_terdekat();
             _nanti(TUNGGU_RAPAL, [this, slot] {
                 mesin::log_line(mesin::strf("[uji] rapal sihir slot %d ke sasaran %u", slot, _dunia.sasaran));
-                _rapal(slot, _ui.jenis_sihir(slot).value_or(JENIS_SIHIR_SASARAN), {});
+                _rapal(slot, _ui.jenis_sihir(slot).value_or(protokol::InfoSihir::JENIS_SASARAN), {});
             });
         });
     }

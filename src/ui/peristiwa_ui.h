@@ -13,6 +13,18 @@
 
 namespace ui {
 
+// How an answer to a dialog goes back: the answer to a message, the numbered
+// menu's answer (with its row), the menu choice, the typed text, or the
+// menu's cancel.
+enum class BentukJawab : uint8_t { PESAN, URUT, MENU, MASUKAN, BATAL };
+
+struct JawabanDialog {
+    BentukJawab bentuk = BentukJawab::PESAN;
+    int nilai = 0;     // every form but MASUKAN
+    int menu = 0;      // URUT: the row
+    std::string teks;  // MASUKAN: the typed text
+};
+
 struct PeristiwaUi {
     // --- account and session ---------------------------------------------
     mesin::Signal<const std::string&, const std::string&, const std::string&, const std::string&> login_requested;
@@ -61,8 +73,7 @@ struct PeristiwaUi {
     mesin::Signal<int, int> pindah_sihir;
     mesin::Signal<> pungut;
     mesin::Signal<int, int, const std::string&> rapal;  // slot, kind, typed answer
-    // npc, form, value (a number for every form but "masukan"), menu
-    mesin::Signal<uint32_t, const std::string&, const std::string&, int> jawab_dialog;
+    mesin::Signal<uint32_t, const JawabanDialog&> jawab_dialog;  // npc, answer
     mesin::Signal<uint32_t> klik_sasaran;
     mesin::Signal<uint32_t> tukar_diminta;
     mesin::Signal<int> tukar_tambah;

@@ -129,7 +129,7 @@ struct Perekam {
         });
         c.dialog.connect([this](const protokol::InfoDialog& d) {
             dialog.push_back(d);
-            baris.push_back(strf("dialog %s", d.bentuk.c_str()));
+            baris.push_back(strf("dialog %s", d.bentuk ? protokol::nama_bentuk(*d.bentuk) : "?"));
         });
         c.papan.connect([this](const protokol::InfoPapan& p) {
             papan.push_back(p);

@@ -37,7 +37,7 @@ TEST(PesanDialog, MenuForms) {
     teks8(tanya_nilai, "Bob");
 
     InfoDialog d = menu(tanya);
-    EXPECT_EQ(d.bentuk, "masukan");
+    EXPECT_EQ(d.bentuk, protokol::BentukDialog::MASUKAN);
     EXPECT_EQ(d.teks, "Name?");
     EXPECT_TRUE(d.masukan);
     EXPECT_EQ(d.nilai, "");
@@ -53,7 +53,7 @@ TEST(PesanDialog, MenuForms) {
     teks16(jual, "Sell?");
     tambah(jual, b({0, 0, 2, 1, 5}));
     d = menu(jual);
-    EXPECT_EQ(d.bentuk, "jual");
+    EXPECT_EQ(d.bentuk, protokol::BentukDialog::JUAL);
     EXPECT_EQ(d.slot, (std::vector<int>{0, 4}));
     EXPECT_FALSE(d.nilai || d.batas);
     // A count larger than the bytes left ends at the frame's end.
@@ -74,7 +74,7 @@ TEST(PesanDialog, MenuForms) {
     teks8(beli, "Milk");
     beli.push_back(4);  // its description is cut
     d = menu(beli);
-    EXPECT_EQ(d.bentuk, "beli");
+    EXPECT_EQ(d.bentuk, protokol::BentukDialog::BELI);
     ASSERT_EQ(d.barang.size(), 1u);
     EXPECT_EQ(d.barang[0].ikon, 40);
     EXPECT_EQ(d.barang[0].warna, 1);
@@ -90,13 +90,13 @@ TEST(PesanDialog, MenuForms) {
     teks8(pilih, "No");
     tambah(pilih, b({0, 2}));
     d = menu(pilih);
-    EXPECT_EQ(d.bentuk, "menu");
+    EXPECT_EQ(d.bentuk, protokol::BentukDialog::MENU);
     EXPECT_EQ(d.teks, "Well?");
     EXPECT_EQ(d.menu, (std::vector<std::string>{"Yes", "No"}));
 
     // Shorter than 22 bytes: a menu with an empty text.
     d = protokol::baca_dialog_menu(QvBaca(bingkai_n(47, tanya, 21)));
-    EXPECT_EQ(d.bentuk, "menu");
+    EXPECT_EQ(d.bentuk, protokol::BentukDialog::MENU);
     EXPECT_EQ(d.teks, "");
     EXPECT_FALSE(d.masukan);
 }

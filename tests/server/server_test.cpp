@@ -526,11 +526,11 @@ TEST_F(ServerUji, ShopAndDialogs) {
     ASSERT_TRUE(uji::jalan_ke(*srv, *k, 64, 48));
     k->c.send_klik(bram);
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return !k->dialog.empty(); }));
-    EXPECT_EQ(k->dialog.back().bentuk, "menu");
+    EXPECT_EQ(k->dialog.back().bentuk, protokol::BentukDialog::MENU);
     ASSERT_EQ(k->dialog.back().menu.size(), 3u);
     k->c.send_menu(bram, 1);
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->dialog.size() == 2; }));
-    EXPECT_EQ(k->dialog.back().bentuk, "beli");
+    EXPECT_EQ(k->dialog.back().bentuk, protokol::BentukDialog::BELI);
     ASSERT_FALSE(k->dialog.back().barang.empty());
     k->c.send_beli(bram, "Red Potion");
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->ada_chat("You buy the Red Potion for 10 gold."); }));
@@ -540,7 +540,7 @@ TEST_F(ServerUji, ShopAndDialogs) {
     jalankan(*srv, {k.get()}, [&] { return k->dialog.size() == 3; });
     k->c.send_menu(bram, 2);
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->dialog.size() == 4; }));
-    ASSERT_EQ(k->dialog.back().bentuk, "jual");
+    ASSERT_EQ(k->dialog.back().bentuk, protokol::BentukDialog::JUAL);
     ASSERT_FALSE(k->dialog.back().slot.empty());
     EXPECT_EQ(k->dialog.back().slot[0], 0);  // bag slot 1
     k->c.send_jual(bram, 2);                 // bag slot 3: the sword
@@ -741,7 +741,7 @@ TEST_F(ServerUji, TheGuardAsksForTheWatchword) {
     p->y = 43;
     k->c.send_klik(tomas);
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return !k->dialog.empty(); }));
-    EXPECT_EQ(k->dialog.back().bentuk, "masukan");
+    EXPECT_EQ(k->dialog.back().bentuk, protokol::BentukDialog::MASUKAN);
     k->c.send_masukan(tomas, "Pelwyn");
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->dialog.size() == 2; }));
     EXPECT_EQ(k->dialog.back().teks, "Pass, friend.");

@@ -72,12 +72,12 @@ TEST_F(Aksi, InterfaceEventsSendTheirCommands) {
         Bytes data;
     };
     const Case cases[] = {
-        {"menu", [&] { u.jawab_dialog.emit(3221225473u, "menu", "2", 0); }, 57, gabung({{1}, npc, {0, 2}})},
-        {"urut", [&] { u.jawab_dialog.emit(3221225473u, "urut", "2", 3); }, 58,
+        {"menu", [&] { u.jawab_dialog.emit(3221225473u, {ui::BentukJawab::MENU, 2, 0, ""}); }, 57, gabung({{1}, npc, {0, 2}})},
+        {"urut", [&] { u.jawab_dialog.emit(3221225473u, {ui::BentukJawab::URUT, 2, 3, ""}); }, 58,
          gabung({{2}, npc, {0, 0, 0, 2, 0, 3}})},
-        {"pesan", [&] { u.jawab_dialog.emit(3221225473u, "pesan", "1", 0); }, 58, gabung({{1}, npc, {0, 0, 0, 1}})},
-        {"batal", [&] { u.jawab_dialog.emit(3221225473u, "batal", "0", 0); }, 57, gabung({{0}, npc})},
-        {"masukan", [&] { u.jawab_dialog.emit(3221225473u, "masukan", "Ayu", 0); }, 57,
+        {"pesan", [&] { u.jawab_dialog.emit(3221225473u, {ui::BentukJawab::PESAN, 1, 0, ""}); }, 58, gabung({{1}, npc, {0, 0, 0, 1}})},
+        {"batal", [&] { u.jawab_dialog.emit(3221225473u, {ui::BentukJawab::BATAL, 0, 0, ""}); }, 57, gabung({{0}, npc})},
+        {"masukan", [&] { u.jawab_dialog.emit(3221225473u, {ui::BentukJawab::MASUKAN, 0, 0, "Ayu"}); }, 57,
          gabung({{3}, npc, {0, 0, 0, 3, 'A', 'y', 'u', 0}})},
         {"speech", [&] { u.obrolan.emit("hai", 0, ""); }, 14, {0, 3, 'h', 'a', 'i', 0}},
         {"shout", [&] { u.obrolan.emit("hai", 1, ""); }, 14, {1, 3, 'h', 'a', 'i', 0}},
