@@ -38,6 +38,12 @@ struct AsetAntarmuka {
 // The panels that the scene root and the scripted options open by kind.
 // Their names on the command line ("--panel NAME") are the ones of
 // `nama_panel`; any other name means the front panel.
+// A spell of the active hotbar: the spell slot it casts and its record.
+struct SihirHotbar {
+    int slot = 0;
+    protokol::InfoSihir sihir;
+};
+
 enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS };
 const char* nama_panel(JenisPanel p);
 JenisPanel panel_dari_nama(std::string_view nama);
@@ -56,6 +62,16 @@ public:
     // Drawing settings: object tiles at half opacity, markers on warp cells.
     virtual bool bangunan_transparan() const = 0;
     virtual bool tanda_warp() const = 0;
+
+    // --- read and set by auto-hunt ----------------------------------------
+    // The spells of the active hotbar's cells, in cell order.
+    virtual std::vector<SihirHotbar> sihir_hotbar_aktif() const = 0;
+    // Whole seconds of cool-down left for a spell slot (0 when ready).
+    virtual int64_t sisa_aether(int slot) const = 0;
+    // The buff of that name shows on the character with time left.
+    virtual bool buff_aktif(const std::string& nama) const = 0;
+    // The auto-hunt button shows the state.
+    virtual void set_buru_tampil(bool aktif) = 0;
 
     // --- the world's own state --------------------------------------------
     virtual void set_status(const std::string& teks) = 0;

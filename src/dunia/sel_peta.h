@@ -30,6 +30,16 @@ public:
     bool set(int x, int y, const Sel& s);
     void clear();
     int64_t jumlah() const { return _jumlah; }
+    // Calls fn(x, y, cell) for every known cell, block by block (no order
+    // across blocks; row by row inside one).
+    template <class F>
+    void tiap(F&& fn) const {
+        for (const auto& [k, b] : _blok) {
+            const int bx = (int)(uint32_t)(k >> 32) * SISI_BLOK, by = (int)(uint32_t)k * SISI_BLOK;
+            for (size_t i = 0; i < b->sel.size(); ++i)
+                if (b->ada[i]) fn(bx + (int)(i % SISI_BLOK), by + (int)(i / SISI_BLOK), b->sel[i]);
+        }
+    }
     size_t jumlah_blok() const { return _blok.size(); }
 
 private:

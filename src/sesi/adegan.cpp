@@ -155,8 +155,9 @@ void Adegan::_siapkan_klien() {
         sambung(c.daftar_pemain, [&ui](const std::vector<protokol::EntriPemain>& d) { ui.set_daftar_pemain(d); }),
         sambung(c.status_penuh, [&ui](const protokol::StatusPenuh& s) { ui.isi_status_karakter(s); }),
         sambung(c.popup, [&ui](const std::string& t, int w, int h) { ui.buka_popup(t, w, h); }),
-        sambung(c.minitext, [&ui](const std::string& t) {
+        sambung(c.minitext, [this, &ui](const std::string& t) {
             mesin::log_line(mesin::strf("[server] %s", t.c_str()));
+            _buru.balasan_sihir(t);
             ui.tampilkan_minitext(t);
         }),
         sambung(c.teks_layar, [&ui](const std::string& t) { ui.tampilkan_teks_layar(t); }),
@@ -215,11 +216,20 @@ void Adegan::_siapkan_klien() {
         sambung(c.aether, [&ui](int slot, int64_t detik) { ui.set_aether(slot, detik); }),
     };
     for (auto& baris : tabel) _putus.push_back(std::move(baris));
+
+    // Auto-hunt: after the world's own handlers (it reads what they stored).
+    dunia::Dunia& d = _dunia;
+    std::function<void()> buru[] = {
+        sambung(c.stats, [this](const protokol::Stats&) { _buru.cek_nyawa(); }),
+        sambung(d.kena, [this](uint32_t id, int, int32_t, bool) { _buru.luka_sihir(id); }),
+        sambung(d.entitas_hilang, [this](uint32_t id) { _buru.entitas_hilang(id); }),
+        sambung(d.langkah_buru, [this] { _buru.langkah(); }),
+    };
+    for (auto& baris : buru) _putus.push_back(std::move(baris));
     _sambung_antarmuka();
 }
 
-// The interface's events and the world's actions, one row per event. Rows
-// whose world side is not built yet stay out: auto-hunt (buru_requested).
+// The interface's events and the world's actions, one row per event.
 void Adegan::_sambung_antarmuka() {
     ui::PeristiwaUi& u = _peristiwa;
     dunia::Antarmuka& ui = _ui;
@@ -281,6 +291,7 @@ void Adegan::_sambung_antarmuka() {
             c.send_segarkan();
         }),
         sambung(u.attack, [this] { _serang(); }),
+        sambung(u.buru_requested, [this](bool aktif) { _buru.set_buru(aktif); }),
         sambung(u.quit_requested, [this] {
             if (_app) _app->quit();
         }),
@@ -486,7 +497,7 @@ void Adegan::_akhiri_sesi(const std::string& pesan) {
     _client.putuskan();
     if (_suara) _suara->hentikan();
     // Auto-hunt would go on steering the player in the next session.
-    _dunia.buru_aktif = false;
+    _buru.set_buru(false, dunia::Buru::PESAN_OFF);
     // A trade partner is an entity of this session's map.
     _tukar_lawan = 0;
     _tukar_pemrakarsa = false;

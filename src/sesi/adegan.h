@@ -21,6 +21,8 @@
 #include "dunia/sasaran.h"
 #include "protokol/net.h"
 #include "dunia/antarmuka.h"
+#include "dunia/buru.h"
+#include "dunia/jelajah.h"
 #include "ui/peristiwa_ui.h"
 
 namespace aset {
@@ -123,6 +125,8 @@ public:
     // Draws the world while it has cells (nothing otherwise).
     void gambar(mesin::Canvas& c);
     dunia::Sasaran& sasaran() { return _sasaran; }
+    dunia::Buru& buru() { return _buru; }
+    dunia::Jelajah& jelajah() { return _jelajah; }
 
     // Session fields.
     std::string data_dir;
@@ -154,6 +158,8 @@ private:
     dunia::GambarEntitas _gambar_entitas{_dunia};
     dunia::GambarDunia _gambar_dunia{_dunia, _ui, _gambar_entitas};
     dunia::Kinerja _kinerja{_dunia, _client, &_gambar_dunia};
+    dunia::Jelajah _jelajah{_dunia};
+    dunia::Buru _buru{_dunia, _ui, _client, _jelajah};
 
     // The readers of the current login, replaced together at each login.
     std::unique_ptr<aset::QvAssets> _tile;
@@ -195,6 +201,8 @@ private:
         std::optional<int> efek;
         std::optional<std::pair<std::string, std::string>> daftar;
         std::optional<std::string> panel;
+        bool buru = false;
+        int buru_look = -1;
     } _opsi;
     bool _sudah_masuk_sekali = false;  // the "once" options have run
     bool _sudah_pilih = false;

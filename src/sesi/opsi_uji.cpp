@@ -28,6 +28,7 @@ constexpr double TUNGGU_PILIH = 1.5;
 constexpr double TUNGGU_PUNGUT = 3.0;
 constexpr double TUNGGU_RAPAL = 1.5;
 constexpr double TUNGGU_EFEK = 3.0;
+constexpr double TUNGGU_BURU = 3.0;
 constexpr int DETIK_EFEK = 8;
 
 }  // namespace
@@ -62,6 +63,9 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
             _opsi.rapal = nb;
         } else if (a == "--efek" && nb) {
             _opsi.efek = nb;
+        } else if (a == "--buru") {
+            _opsi.buru = true;
+            _opsi.buru_look = nb.value_or(-1);
         } else if (a == "--panel" && b) {
             _opsi.panel = *b;
         }
@@ -72,6 +76,7 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
         _client.daftar(_opsi.daftar->first, _opsi.daftar->second, protokol::Tampilan{});
     }
     if (_opsi.panel) _ui.buka_panel(dunia::panel_dari_nama(*_opsi.panel));
+    if (_opsi.buru) _buru.set_look(_opsi.buru_look);
 }
 
 void Adegan::_opsi_saat_masuk() {
@@ -136,6 +141,7 @@ void Adegan::_opsi_saat_masuk() {
             });
         });
     }
+    if (_opsi.buru) _nanti(TUNGGU_BURU, [this] { _buru.set_buru(true); });
     if (_opsi.efek) {
         const int nomor = *_opsi.efek;
         _nanti(TUNGGU_EFEK, [this, nomor] {

@@ -79,6 +79,7 @@ struct Simpanan {
     static constexpr size_t DURASI_MAKS = 64;
     static constexpr size_t BARIS_TUKAR_MAKS = 64;
     static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
+    static constexpr int SEL_HOTBAR = 10;  // cells of a hotbar
 
     std::deque<std::pair<std::string, mesin::Color>> chat;
     std::optional<dunia::Potret> potret;
@@ -90,6 +91,8 @@ struct Simpanan {
     std::map<int, protokol::InfoBarang> barang;
     std::map<int, protokol::InfoSihir> sihir;
     std::map<int, int64_t> aether;
+    std::map<int, int64_t> aether_sampai;  // clock milliseconds at which each cool-down ends
+    bool buru = false;                     // the auto-hunt state shown
     std::vector<std::pair<std::string, int64_t>> durasi;
     std::vector<protokol::EntriPemain> daftar_pemain;
     std::vector<protokol::AnggotaGrup> grup;
@@ -173,6 +176,12 @@ public:
     bool animasi_sihir() const override { return _animasi; }
     bool bangunan_transparan() const override { return _bangunan; }
     bool tanda_warp() const override { return _warp; }
+    // Until the hotbar exists, the spells of the first ten spell slots in
+    // slot order stand in for it.
+    std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override;
+    int64_t sisa_aether(int slot) const override;
+    bool buff_aktif(const std::string& nama) const override;
+    void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
 
     void set_status(const std::string& teks) override;
     // Each line also goes to the log as "[chat] ..." (console players and tests read it).

@@ -30,6 +30,23 @@ public:
     bool bangunan_transparan() const override { return bangunan; }
     bool tanda_warp() const override { return warp; }
 
+    // Auto-hunt's inputs: the hotbar's spells, slots still cooling down
+    // (seconds left) and the buffs on the character.
+    std::vector<dunia::SihirHotbar> hotbar;
+    std::map<int, int64_t> aether;
+    std::vector<std::string> buff;
+    std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override { return hotbar; }
+    int64_t sisa_aether(int slot) const override {
+        auto it = aether.find(slot);
+        return it == aether.end() ? 0 : it->second;
+    }
+    bool buff_aktif(const std::string& nama) const override {
+        for (const std::string& b : buff)
+            if (b == nama) return true;
+        return false;
+    }
+    void set_buru_tampil(bool aktif) override { _catat(mesin::strf("set_buru_tampil %d", (int)aktif)); }
+
     void set_status(const std::string& t) override {
         status = t;
         _catat("set_status " + t);

@@ -202,7 +202,7 @@ TEST_F(ServerUji, APlayersWayThroughTownFieldAndCave) {
     ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return !k->aether.empty(); }));
     EXPECT_EQ(k->aether.back(), std::make_pair(2, (int64_t)4));
     k->c.send_sihir(2);
-    ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->ada_chat("Heal is not ready yet"); }));
+    ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->ada_chat("You must wait 4 seconds."); }));
 
     // Through the east gate to the field (same map server).
     ASSERT_TRUE(uji::jalan_ke(*srv, *k, 119, 45));
@@ -247,7 +247,8 @@ TEST_F(ServerUji, APlayersWayThroughTownFieldAndCave) {
     bool luka = false;
     for (auto& [id, p, l] : k->nyawa) luka |= id == sasaran && l > 0;
     EXPECT_TRUE(luka);
-    EXPECT_TRUE(k->ada_chat("dies. You gain"));
+    EXPECT_TRUE(k->ada_chat("dies."));
+    EXPECT_TRUE(k->ada_chat(" experience"));
 
     // The cave lies on the second map server: the warp there moves the client over.
     ASSERT_TRUE(uji::jalan_ke(*srv, *k, 240, 59, 4000));

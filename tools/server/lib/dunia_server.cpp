@@ -1,5 +1,6 @@
 #include "server/lib/dunia_server.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "aset/qvpeta.h"
@@ -88,7 +89,8 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
             if (m.rupa == s.rupa && m.warna == s.warna) jenis = &m;
         if (!jenis) continue;
         PetaServer* p = peta(s.peta);
-        if (!p) continue;
+        if (!p || std::find(sk.tanpa_makhluk.begin(), sk.tanpa_makhluk.end(), s.peta) != sk.tanpa_makhluk.end())
+            continue;
         for (int i = 0; i < s.jumlah; ++i) {
             Entitas e = makhluk_baru(*jenis, s.peta);
             e.sebaran = (int)si;
@@ -120,6 +122,8 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
         Entitas e = makhluk_baru(*jenis, mk.peta);
         e.x = mk.x;
         e.y = mk.y;
+        if (mk.level > 0) e.level = mk.level;
+        if (mk.hp > 0) e.hp = e.hp_maks = mk.hp;
         _entitas[e.id] = e;
     }
     // A few things lying about near the places where players arrive.

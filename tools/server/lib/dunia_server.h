@@ -92,6 +92,7 @@ struct Pemain {
     bool boleh_grup = true, boleh_tukar = true, boleh_bisik = true, animasi_sihir = true;
     int64_t mati_sampai = 0;  // while dead: when the player comes back
     int64_t kulit_batu_sampai = 0;
+    bool fokus = false;  // the Battle Focus toggle
     std::optional<Tukar> tukar;
     uint32_t grup = 0;  // the leader's id, 0 when alone
     uint32_t dialog_npc = 0;

@@ -299,7 +299,10 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
                       {"Heal", 5, "", 0},
                       {"Stone Skin", 5, "", 0},
                       {"Recall", 1, "Where to? (town, field or cave)", 0},
-                      {"Arcane Ring", 5, "", 0}};
+                      {"Arcane Ring", 5, "", 0},
+                      {"Strike", 2, "", 0},
+                      {"Whirl Slash", 5, "", 0},
+                      {"Battle Focus", 5, "", 0}};
         // A scenario may place every login.
         const auto& m = _p.skenario.mulai;
         if (const PetaServer* mp = m ? _dunia.peta(m->peta) : nullptr; mp && mp->dalam(m->x, m->y)) {
@@ -307,6 +310,7 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
             baru.x = m->x;
             baru.y = m->y;
             baru.arah = m->arah;
+            if (m->mp >= 0) baru.mp = std::min(m->mp, baru.mp_maks());
         }
         p = &_dunia.pemain()[baru.id];
         *p = std::move(baru);

@@ -2,7 +2,7 @@
 // when hit, die and come back; players die and come back in town.
 //
 // Rules (deterministic for a seed): a blow deals 5 + 2 x level (+4 with a
-// weapon) + 0..4, doubled on a critical hit (1 in 10); a creature deals
+// weapon, +3 under the Battle Focus toggle) + 0..4, doubled on a critical hit (1 in 10); a creature deals
 // 1 + 2 x its level + 0..2 every 1.5 s to the player it fights, halved under
 // Stone Skin; creatures come back 8 s after dying, players 3 s.
 #include <algorithm>
@@ -32,8 +32,10 @@ struct AturanSihir {
 };
 const AturanSihir ATURAN[] = {
     {"Fire Bolt", 5, 2, 1, 11}, {"Heal", 8, 4, 3, 13},     {"Stone Skin", 10, 10, 8, 17},
-    {"Recall", 5, 10, 0, 9},    {"Arcane Ring", 12, 6, 6, 16},
+    {"Recall", 5, 10, 0, 9},    {"Arcane Ring", 12, 6, 6, 16}, {"Strike", 3, 2, 7, 3},
+    {"Whirl Slash", 6, 3, 7, 3}, {"Battle Focus", 0, 1, 0, 17},
 };
+constexpr int JARAK_DEKAT = 1;  // Strike and Whirl Slash reach the tiles around the player
 
 const AturanSihir* aturan(const std::string& nama) {
     for (const AturanSihir& a : ATURAN)
@@ -51,7 +53,7 @@ void Server::_on_serang(Pemain& p) {
     for (auto& [id, e] : _dunia.entitas()) {
         if (!e.ada || e.jenis != JenisEntitas::MAKHLUK || e.peta != p.peta || e.x != tx || e.y != ty) continue;
         const bool kritis = _dunia.acak() % 10 == 0;
-        int luka = 5 + 2 * p.level + (p.pakai[1] >= 0 ? 4 : 0) + (int)(_dunia.acak() % 5);
+        int luka = 5 + 2 * p.level + (p.pakai[1] >= 0 ? 4 : 0) + (p.fokus ? 3 : 0) + (int)(_dunia.acak() % 5);
         if (kritis) luka *= 2;
         _lukai_makhluk(p, e, luka, kritis);
         return;
@@ -72,7 +74,8 @@ void Server::_lukai_makhluk(Pemain& p, Entitas& m, int luka, bool kritis) {
     m.bangkit_ms = mesin::Clock::msec() + BANGKIT_MAKHLUK_MS;
     _kabar_hilang(m.id);
     p.exp += (uint32_t)m.exp;
-    _pemberitahuan(p, mesin::strf("The %s dies. You gain %d experience.", m.nama.c_str(), m.exp));
+    _pemberitahuan(p, mesin::strf("The %s dies.", m.nama.c_str()));
+    _pemberitahuan(p, mesin::strf("%d experience", m.exp));
     while (p.exp >= (uint32_t)p.level * 100 && p.level < 99) {
         p.exp -= (uint32_t)p.level * 100;
         ++p.level;
@@ -136,12 +139,12 @@ void Server::_on_sihir(Pemain& p, const QvBaca& d) {
     if (!a) return;
     const int64_t now = mesin::Clock::msec();
     if (s.siap_ms > now) {
-        _pemberitahuan(p, mesin::strf("%s is not ready yet (%lld s).", s.nama.c_str(),
-                                      (long long)((s.siap_ms - now + 999) / 1000)));
+        const long long detik = (s.siap_ms - now + 999) / 1000;
+        _pemberitahuan(p, mesin::strf("You must wait %lld second%s.", detik, detik == 1 ? "" : "s"));
         return;
     }
     if (p.mp < a->mp) {
-        _pemberitahuan(p, "You do not have enough mana.");
+        _pemberitahuan(p, "Not enough mana.");
         return;
     }
     // What follows the slot depends on the spell's kind: a target id, a typed answer, or nothing.
@@ -155,8 +158,13 @@ void Server::_on_sihir(Pemain& p, const QvBaca& d) {
                                                            : "That spell needs a creature as its target.");
             return;
         }
-        if (std::max(std::abs(sasaran->x - p.x), std::abs(sasaran->y - p.y)) > JARAK_SIHIR) {
+        const int jarak = std::max(std::abs(sasaran->x - p.x), std::abs(sasaran->y - p.y));
+        if (jarak > JARAK_SIHIR) {
             _pemberitahuan(p, "Your target is out of reach.");
+            return;
+        }
+        if (s.nama == "Strike" && jarak > JARAK_DEKAT) {
+            _pemberitahuan(p, "You cannot reach that target.");
             return;
         }
     } else if (s.jenis == 1) {
@@ -203,6 +211,21 @@ void Server::_on_sihir(Pemain& p, const QvBaca& d) {
                 kena.push_back(id);
         for (uint32_t id : kena)
             if (Entitas* e = _dunia.cari_entitas(id)) _lukai_makhluk(p, *e, 8 + 2 * p.level, false);
+    } else if (nama == "Strike") {
+        _lukai_makhluk(p, *sasaran, 10 + 2 * p.level + (int)(_dunia.acak() % 4), false);
+    } else if (nama == "Whirl Slash") {
+        std::vector<uint32_t> kena;
+        for (auto& [id, e] : _dunia.entitas())
+            if (e.ada && e.jenis == JenisEntitas::MAKHLUK && e.peta == p.peta &&
+                std::max(std::abs(e.x - p.x), std::abs(e.y - p.y)) <= JARAK_DEKAT)
+                kena.push_back(id);
+        if (kena.empty()) _pemberitahuan(p, "Nothing happens.");
+        for (uint32_t id : kena)
+            if (Entitas* e = _dunia.cari_entitas(id)) _lukai_makhluk(p, *e, 6 + 2 * p.level, false);
+    } else if (nama == "Battle Focus") {
+        // A toggle: each cast switches it and says which way.
+        p.fokus = !p.fokus;
+        _pemberitahuan(p, nama + (p.fokus ? ": on" : ": off"));
     } else if (nama == "Recall") {
         const int ke = jawaban == "town" ? data::PETA_KOTA : jawaban == "field" ? data::PETA_PADANG : data::PETA_GUA;
         const PetaServer* m = _dunia.peta(ke);

@@ -1,5 +1,7 @@
 #include "server/lib/skenario.h"
 
+#include <algorithm>
+
 #include "mesin/files.h"
 #include "mesin/json.h"
 #include "mesin/log.h"
@@ -125,6 +127,7 @@ std::optional<Skenario> Skenario::dari_teks(std::string_view teks) {
         ms.x = json::ambil_int(*m, "x", -1);
         ms.y = json::ambil_int(*m, "y", -1);
         ms.arah = json::ambil_int(*m, "arah", 2);
+        ms.mp = json::ambil_int(*m, "mp", -1);
         if (ms.arah < 0 || ms.arah > 3) {
             mesin::log_line("[server] skenario: arah \"mulai\" di luar 0 sampai 3");
             return std::nullopt;
@@ -147,8 +150,18 @@ std::optional<Skenario> Skenario::dari_teks(std::string_view teks) {
             mk.warna = json::ambil_int(e, "warna", 0);
             mk.x = json::ambil_int(e, "x", -1);
             mk.y = json::ambil_int(e, "y", -1);
+            mk.level = std::max(0, json::ambil_int(e, "level", 0));
+            mk.hp = std::max(0, json::ambil_int(e, "hp", 0));
             s.makhluk.push_back(mk);
         }
+    }
+    if (auto m = j->find("tanpa_makhluk"); m != j->end()) {
+        if (!m->is_array()) {
+            mesin::log_line("[server] skenario: \"tanpa_makhluk\" harus daftar");
+            return std::nullopt;
+        }
+        for (const auto& e : *m)
+            if (e.is_number_integer()) s.tanpa_makhluk.push_back(e.get<int>());
     }
     return s;
 }

@@ -11,7 +11,8 @@
 //     "makhluk_diam": true,
 //     "benih": 7,
 //     "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
-//     "makhluk": [{"peta": 1, "rupa": 0, "warna": 0, "x": 61, "y": 47}]
+//     "makhluk": [{"peta": 1, "rupa": 0, "warna": 0, "x": 61, "y": 47, "level": 3, "hp": 400}],
+//     "tanpa_makhluk": [2]
 //   }
 //
 // Stages ("tahap"): "salam" (a login connection got its greeting), "login"
@@ -26,7 +27,10 @@
 // "mulai" is where every login into the first map server appears (instead
 // of the saved place; a map of that server); "makhluk" puts creatures of the
 // world's kinds (look and colour) on given cells (they do not come back
-// when killed); "keep_alive_detik" is the pause between keep-alives and
+// when killed; "level" and "hp" replace the kind's own); "tanpa_makhluk"
+// leaves the world's own creatures out of the listed maps (an area to
+// explore undisturbed); "mulai" may also give the login's "mp";
+// "keep_alive_detik" is the pause between keep-alives and
 // "batas_login_detik" how long a connection may take to log in.
 #pragma once
 
@@ -59,10 +63,12 @@ struct UbahSel {
 
 struct MulaiSkenario {
     int peta = 0, x = 0, y = 0, arah = 2;
+    int mp = -1;  // the mana a login starts with, -1 keeps it
 };
 
 struct MakhlukSkenario {
     int peta = 0, rupa = 0, warna = 0, x = 0, y = 0;
+    int level = 0, hp = 0;  // 0: the kind's own
 };
 
 struct Skenario {
@@ -76,6 +82,7 @@ struct Skenario {
     uint32_t benih = 1;
     std::optional<MulaiSkenario> mulai;
     std::vector<MakhlukSkenario> makhluk;
+    std::vector<int> tanpa_makhluk;  // maps where the world's own creatures are left out
 
     // Reads the file; nullopt with a "[server] ..." line when it is unusable.
     static std::optional<Skenario> muat(const std::filesystem::path& berkas);

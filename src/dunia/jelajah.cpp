@@ -1,0 +1,302 @@
+#include "dunia/jelajah.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "mesin/log.h"
+
+namespace dunia {
+
+using mesin::log_line;
+using mesin::strf;
+
+namespace {
+
+int chebyshev(Petak a, Petak b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+int manhattan(Petak a, Petak b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+
+Petak langkah_ke(Petak p, int dir) {
+    return {p.x + Dunia::DIR_DELTA[(size_t)dir][0], p.y + Dunia::DIR_DELTA[(size_t)dir][1]};
+}
+
+// The direction of a one-tile step from a to b, -1 when b is no neighbour.
+int arah_ke(Petak a, Petak b) {
+    for (int d = 0; d < 4; ++d)
+        if (langkah_ke(a, d) == b) return d;
+    return -1;
+}
+
+}  // namespace
+
+Jelajah::Jelajah(Dunia& dunia) : _d(dunia) {
+    _sambungan_peta = _d.peta_baru.connect([this](int) { reset(); });
+}
+
+Jelajah::~Jelajah() { _d.peta_baru.disconnect(_sambungan_peta); }
+
+void Jelajah::reset() {
+    _lolos.clear();
+    _lolos.shrink_to_fit();
+    _sel = -1;
+    _titik.clear();
+    _sudah.clear();
+    _jumlah_titik = 0;
+    _jumlah_sudah = 0;
+    _jalur.clear();
+    _tujuan = {};
+    _macet = 0;
+    _gagal.reset();
+}
+
+void Jelajah::buang_jalur() {
+    _jalur.clear();
+    _tujuan = {};
+    _macet = 0;
+}
+
+const std::vector<Petak>& Jelajah::_petak_hindari() {
+    static const std::vector<Petak> kosong;
+    if (!_hindari_semua) _hindari_semua = muat_petak_warp();
+    auto it = _hindari_semua->find(_d.map_id);
+    return it == _hindari_semua->end() ? kosong : it->second;
+}
+
+// --- mask and goals ---------------------------------------------------------
+
+bool Jelajah::siapkan() {
+    const int w = _d.map_w, h = _d.map_h;
+    if (w <= 0 || h <= 0 || _d.cells.jumlah() == 0) return false;
+    if ((int64_t)w * h > PETAK_MAKS) return false;
+    if (_d.cells.jumlah() == _sel) return true;
+    _sel = _d.cells.jumlah();
+    _lolos.assign((size_t)w * (size_t)h, 0);
+    _d.cells.tiap([&](int x, int y, const Sel& s) {
+        if (x < w && y < h && s[1] == 0) _lolos[(size_t)y * w + x] = 1;
+    });
+    const std::vector<Petak>& hindari = _petak_hindari();
+    for (const Petak& p : hindari)
+        if (p.x < w && p.y < h) _lolos[(size_t)p.y * w + p.x] = 0;
+
+    const size_t blok = (size_t)_kolom() * (size_t)_baris();
+    _titik.assign(blok, Petak{});
+    _sudah.resize(blok, 0);  // the visits of this round survive a rebuild
+    _jumlah_titik = 0;
+    for (int by = 0; by < _baris(); ++by)
+        for (int bx = 0; bx < _kolom(); ++bx)
+            if (std::optional<Petak> t = _titik_kotak(bx, by)) {
+                _titik[_blok(bx, by)] = *t;
+                ++_jumlah_titik;
+            }
+    _jumlah_sudah = 0;
+    for (size_t i = 0; i < blok; ++i) _jumlah_sudah += _sudah[i] && _titik[i].x >= 0;
+    buang_jalur();
+    _gagal.reset();
+    log_line(strf("[jelajah] peta #%d %dx%d: %d titik tujuan, %d petak warp/gua dihindari", _d.map_id, w, h,
+                  _jumlah_titik, (int)hindari.size()));
+    return true;
+}
+
+std::optional<Petak> Jelajah::_titik_kotak(int bx, int by) const {
+    const int w = _d.map_w, h = _d.map_h;
+    const int x0 = bx * JELAJAH_KOTAK, y0 = by * JELAJAH_KOTAK;
+    const int x1 = std::min(x0 + JELAJAH_KOTAK, w), y1 = std::min(y0 + JELAJAH_KOTAK, h);
+    const Petak pusat{std::min(x0 + JELAJAH_KOTAK / 2, w - 1), std::min(y0 + JELAJAH_KOTAK / 2, h - 1)};
+    std::optional<Petak> terbaik;
+    int jarak = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (!_lolos[(size_t)y * w + x]) continue;
+            const int j = manhattan({x, y}, pusat);
+            if (!terbaik || j < jarak) {
+                terbaik = Petak{x, y};
+                jarak = j;
+            }
+        }
+    return terbaik;
+}
+
+bool Jelajah::lolos(Petak p) const {
+    const int w = _d.map_w, h = _d.map_h;
+    if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h || _lolos.size() != (size_t)w * (size_t)h) return false;
+    return _lolos[(size_t)p.y * w + p.x] != 0;
+}
+
+std::optional<Petak> Jelajah::titik(int bx, int by) const {
+    if (bx < 0 || by < 0 || bx >= _kolom() || by >= _baris() || _titik.empty()) return std::nullopt;
+    const Petak t = _titik[_blok(bx, by)];
+    if (t.x < 0) return std::nullopt;
+    return t;
+}
+
+bool Jelajah::sudah(int bx, int by) const {
+    if (bx < 0 || by < 0 || bx >= _kolom() || by >= _baris() || _sudah.empty()) return false;
+    return _sudah[_blok(bx, by)] != 0;
+}
+
+bool Jelajah::boleh_injak(Petak p) {
+    const int w = _d.map_w, h = _d.map_h;
+    if (w > 0 && h > 0 && (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h)) return false;
+    if (_sel >= 0) return lolos(p);
+    if (std::optional<Sel> s = _d.cells.di(p.x, p.y); s && (*s)[1] != 0) return false;
+    for (const Petak& q : _petak_hindari())
+        if (q == p) return false;
+    return true;
+}
+
+// --- search ---------------------------------------------------------------------
+
+std::vector<Petak> Jelajah::cari_jalur(const std::vector<int64_t>& tujuan, int batas) {
+    const int w = _d.map_w, h = _d.map_h;
+    const Petak me = _d.me;
+    if (me.x < 0 || me.y < 0 || me.x >= w || me.y >= h || tujuan.empty()) return {};
+    if (_lolos.size() != (size_t)w * (size_t)h) return {};
+    int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+    if (batas >= 0) {
+        x0 = std::max(0, me.x - batas);
+        y0 = std::max(0, me.y - batas);
+        x1 = std::min(w - 1, me.x + batas);
+        y1 = std::min(h - 1, me.y + batas);
+    }
+    const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
+    const auto dalam = [&](int x, int y) { return x >= x0 && y >= y0 && x <= x1 && y <= y1; };
+    const auto lokal = [&](int x, int y) { return (int32_t)((y - y0) * rw + (x - x0)); };
+    ++_jumlah_cari;
+    _asal.assign((size_t)rw * (size_t)rh, -1);
+    for (int64_t t : tujuan) {
+        if (t < 0 || t >= (int64_t)w * h) continue;
+        const int tx = (int)(t % w), ty = (int)(t / w);
+        if (dalam(tx, ty)) _asal[(size_t)lokal(tx, ty)] = -3;
+    }
+    // Occupied tiles are never entered, also not as goals.
+    for (const auto& [id, e] : _d.entities) {
+        if ((_d.me_id >= 0 && id == (uint32_t)_d.me_id) || e.kind == "item") continue;
+        if (dalam(e.x, e.y)) _asal[(size_t)lokal(e.x, e.y)] = -2;
+    }
+    const int32_t mulai = lokal(me.x, me.y);
+    _asal[(size_t)mulai] = mulai;
+    _antre.clear();
+    _antre.push_back(mulai);
+    // A goal is taken from the queue in the order it was queued in, so the
+    // search may end at the first goal it queues.
+    for (size_t kepala = 0; kepala < _antre.size(); ++kepala) {
+        const int32_t i = _antre[kepala];
+        const int lx = i % rw, ly = i / rw;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x0 + lx + Dunia::DIR_DELTA[(size_t)d][0];
+            const int ny = y0 + ly + Dunia::DIR_DELTA[(size_t)d][1];
+            if (!dalam(nx, ny)) continue;
+            const int32_t j = lokal(nx, ny);
+            const int32_t v = _asal[(size_t)j];
+            if ((v != -1 && v != -3) || !_lolos[(size_t)ny * w + nx]) continue;
+            _asal[(size_t)j] = i;
+            if (v == -3) {
+                std::vector<Petak> jalur;
+                for (int32_t k = j; k != mulai; k = _asal[(size_t)k]) jalur.push_back({x0 + k % rw, y0 + k / rw});
+                std::reverse(jalur.begin(), jalur.end());
+                return jalur;
+            }
+            _antre.push_back(j);
+        }
+    }
+    return {};
+}
+
+int Jelajah::arah_mendekat(Petak t) {
+    if (!siapkan()) return -1;
+    std::vector<int64_t> tujuan;
+    for (int d = 0; d < 4; ++d) {
+        const Petak n = langkah_ke(t, d);
+        if (n.x >= 0 && n.y >= 0 && n.x < _d.map_w && n.y < _d.map_h) tujuan.push_back((int64_t)n.y * _d.map_w + n.x);
+    }
+    const std::vector<Petak> jalur = cari_jalur(tujuan, BATAS_MENDEKAT);
+    return jalur.empty() ? -1 : arah_ke(_d.me, jalur.front());
+}
+
+// --- exploring --------------------------------------------------------------------
+
+void Jelajah::_tandai() {
+    if (_titik.empty()) return;
+    const Petak me = _d.me;
+    const int r = JANGKAUAN;
+    const int by0 = std::max(0, (me.y - r) / JELAJAH_KOTAK), by1 = std::min(_baris() - 1, (me.y + r) / JELAJAH_KOTAK);
+    const int bx0 = std::max(0, (me.x - r) / JELAJAH_KOTAK), bx1 = std::min(_kolom() - 1, (me.x + r) / JELAJAH_KOTAK);
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            const size_t b = _blok(bx, by);
+            if (_titik[b].x < 0 || _sudah[b] || chebyshev(_titik[b], me) > r) continue;
+            _sudah[b] = 1;
+            ++_jumlah_sudah;
+        }
+}
+
+void Jelajah::_rencana() {
+    _macet = 0;
+    _jalur.clear();
+    _tujuan = {};
+    if (_gagal && _gagal->sel == _d.cells.jumlah() && _gagal->me == _d.me) return;
+    for (int putaran = 0; putaran < 2; ++putaran) {
+        std::vector<int64_t> tujuan;
+        for (size_t b = 0; b < _titik.size(); ++b)
+            if (_titik[b].x >= 0 && !_sudah[b]) tujuan.push_back((int64_t)_titik[b].y * _d.map_w + _titik[b].x);
+        if (!tujuan.empty()) {
+            _jalur = cari_jalur(tujuan);
+            if (!_jalur.empty()) {
+                _tujuan = _jalur.back();
+                log_line(strf("[jelajah] menuju (%d,%d): %d langkah, %d/%d titik didatangi", _tujuan.x, _tujuan.y,
+                              (int)_jalur.size(), _jumlah_sudah, _jumlah_titik));
+                _gagal.reset();
+                return;
+            }
+        }
+        log_line(strf("[jelajah] putaran selesai (%d/%d titik), mulai lagi", _jumlah_sudah, _jumlah_titik));
+        std::fill(_sudah.begin(), _sudah.end(), 0);
+        _jumlah_sudah = 0;
+        _tandai();
+    }
+    _gagal = Gagal{_d.cells.jumlah(), _d.me};
+}
+
+void Jelajah::_acak() {
+    const int d = _arah_acak;
+    // A known wall or warp ahead: turn to the next direction instead of stepping on it.
+    if (!boleh_injak(langkah_ke(_d.me, d))) {
+        _arah_acak = (d + 1) % 4;
+        return;
+    }
+    const bool putar = d != _d.my_dir;
+    const Petak dulu = _d.me;
+    _d._walk(d);
+    if (!putar && _d.me == dulu) _arah_acak = (d + 1) % 4;
+}
+
+double Jelajah::langkah() {
+    if (!siapkan()) {
+        _acak();
+        return JEDA_ACAK;
+    }
+    _tandai();
+    const auto kotak_sudah = [this](Petak t) {
+        return sudah(t.x / JELAJAH_KOTAK, t.y / JELAJAH_KOTAK);
+    };
+    if (_jalur.empty() || _macet >= MACET_MAKS || kotak_sudah(_jalur.back()) ||
+        manhattan(_jalur.front(), _d.me) != 1)
+        _rencana();
+    if (_jalur.empty()) {
+        _acak();
+        return JEDA_ACAK;
+    }
+    const Petak ke = _jalur.front();
+    const int dir = arah_ke(_d.me, ke);
+    const bool putar = dir != _d.my_dir;
+    const Petak dulu = _d.me;
+    _d._walk(dir);
+    if (_d.me == ke) {
+        _jalur.erase(_jalur.begin());
+        _macet = 0;
+    } else if (!putar && _d.me == dulu) {
+        ++_macet;
+    }
+    return 0;
+}
+
+}  // namespace dunia
