@@ -326,3 +326,91 @@ TEST_F(E2e, ARealWindowTakesAClickTypedTextAndAHeldKey) {
     EXPECT_TRUE(jalan) << server->keluaran();
     EXPECT_TRUE(server->tunggu("demo: jalan+kotak arah=1 dari=60,47", 1)) << server->keluaran();
 }
+
+// --- auto-hunt and exploring ---------------------------------------------------
+
+namespace {
+
+size_t hitung(const std::string& teks, const std::string& cari) {
+    size_t n = 0;
+    for (size_t p = teks.find(cari); p != std::string::npos; p = teks.find(cari, p + cari.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(E2e, AutoHuntInTheFieldCastsAttacksAndKillsTheCreaturesNearby) {
+    // The field's arrival point, with two slimes close by; the warp lies four tiles west.
+    mulai_server(R"({"mulai": {"peta": 2, "x": 4, "y": 150, "arah": 1}, "makhluk_diam": true,
+                     "makhluk": [{"peta": 2, "rupa": 0, "x": 7, "y": 150}, {"peta": 2, "rupa": 0, "x": 6, "y": 153}]})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--buru"});
+    ASSERT_TRUE(k.tunggu("[map] #2 ", 20)) << k.keluaran() << server->keluaran();
+    ASSERT_TRUE(k.tunggu("[buru] Auto Hunt on.", 10)) << k.keluaran();
+    EXPECT_TRUE(k.tunggu("[buru] sihir otomatis: ", 10)) << k.keluaran();
+    EXPECT_TRUE(server->tunggu("demo: serang", 15)) << server->keluaran();
+    EXPECT_TRUE(server->tunggu("demo: sihir slot=", 5)) << server->keluaran();
+    // Both die; the experience notice passes by the spell bookkeeping.
+    const auto kedua = [&] { return hitung(k.keluaran(), "[server] The Green Slime dies.") >= 2; };
+    for (int i = 0; i < 400 && !kedua(); ++i) usleep(100000);
+    const std::string out = k.keluaran();
+    EXPECT_TRUE(kedua()) << out;
+    EXPECT_NE(out.find("[server] 4 experience"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[map] #1 "), std::string::npos) << "never warped\n" << out;
+}
+
+TEST_F(E2e, AMinuteOfAutoHuntWithoutCreaturesExploresBlockAfterBlockAndNeverWarps) {
+    mulai_server(R"({"mulai": {"peta": 2, "x": 12, "y": 150, "arah": 1}, "tanpa_makhluk": [2]})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo",
+                                 {"--buru", "--shot", (kerja / "jelajah.png").string(), "--wait", "63"});
+    ASSERT_TRUE(k.tunggu("[map] #2 ", 20)) << k.keluaran() << server->keluaran();
+    ASSERT_TRUE(k.tunggu("[jelajah] peta #2 300x300: ", 15)) << k.keluaran();
+    k.tunggu_selesai(90);
+    const std::string out = k.keluaran();
+    EXPECT_NE(out.find("[shot] disimpan ke "), std::string::npos) << out;
+    EXPECT_GE(hitung(out, "[jelajah] menuju "), 5u) << out;
+    // The visited count keeps growing from plan to plan.
+    EXPECT_NE(out.find(" 4/"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[map] #1 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("[map] #3 "), std::string::npos) << out;
+    EXPECT_EQ(hitung(out, "[map] #2 "), 1u) << out;
+    EXPECT_EQ(out.find("[buru] sihir otomatis"), std::string::npos) << out;
+}
+
+TEST_F(E2e, AFightAgainstAStrongCreatureEndsWithTheCriticalHealthStop) {
+    // No mana for healing; a golem beside the player that hits back steadily.
+    mulai_server(R"({"mulai": {"peta": 1, "x": 110, "y": 44, "arah": 1, "mp": 0}, "makhluk_diam": true,
+                     "makhluk": [{"peta": 1, "rupa": 5, "x": 111, "y": 44, "level": 3, "hp": 5000}]})");
+    if (HasFatalFailure()) return;
+    uji::Proses& k = mulai_klien("demo", "demo", {"--buru"});
+    ASSERT_TRUE(k.tunggu("[buru] Auto Hunt on.", 25)) << k.keluaran() << server->keluaran();
+    EXPECT_TRUE(k.tunggu("ditolak server, dilewati 30 detik (Not enough mana.)", 15)) << k.keluaran();
+    const auto henti = k.tunggu("[buru] Auto Hunt stopped: HP critical (", 60);
+    ASSERT_TRUE(henti) << k.keluaran() << server->keluaran();
+    // Stopped with life left: no death before it.
+    const std::string out = k.keluaran();
+    EXPECT_EQ(out.find("You have died."), std::string::npos) << out;
+    const std::string sisa = out.substr(*henti, out.find('/', *henti) - *henti);
+    EXPECT_GE(std::atoi(sisa.c_str()), 1) << out;
+    EXPECT_LE(std::atoi(sisa.c_str()), 10) << out;
+}
+
+TEST_F(E2e, AScreenshotOfAHuntShowsTheTargetsRingHealthBarAndDamageNumbers) {
+    // A slime that lasts, so the shots find the fight going on.
+    mulai_server(R"({"mulai": {"peta": 2, "x": 4, "y": 150, "arah": 1}, "makhluk_diam": true,
+                     "makhluk": [{"peta": 2, "rupa": 0, "x": 7, "y": 150, "hp": 2000}]})");
+    if (HasFatalFailure()) return;
+    const fs::path shot = kerja / "buru.png";
+    uji::Proses& k = mulai_klien("demo", "demo", {"--buru", "--shot", shot.string(), "--wait", "9", "--shots", "4"});
+    ASSERT_EQ(k.tunggu_selesai(40), 0) << k.keluaran();
+    const std::string out = k.keluaran();
+    EXPECT_NE(out.find("[luka] makhluk "), std::string::npos) << out;
+    for (int i = 0; i < 4; ++i) {
+        const fs::path f = kerja / ("buru_" + std::to_string(i) + ".png");
+        ASSERT_TRUE(fs::exists(f)) << f << out;
+        EXPECT_GT(fs::file_size(f), 10000u) << f;
+        if (const char* simpan = std::getenv("PELWYN_TANGKAPAN"))
+            fs::copy_file(f, fs::path(simpan) / f.filename(), fs::copy_options::overwrite_existing);
+    }
+}
