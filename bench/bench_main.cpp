@@ -18,6 +18,8 @@ void bench_aset(int frames);
 // The client as a program (bench_program.cpp).
 void bench_program(int reps);
 int jendela_kosong();
+// Path search and exploration (bench_jelajah.cpp).
+void bench_jelajah(int reps);
 
 #include <algorithm>
 #include <chrono>
@@ -243,6 +245,7 @@ const BenchEntry kBenches[] = {
     {"rotated_quads", bench_rotated_quads},
     {"aset", bench_readers},
     {"program", [](BenchEnv& env) { bench_program(env.reps); }},
+    {"jelajah", [](BenchEnv& env) { bench_jelajah(env.reps); }},
     {"dunia",
      [](BenchEnv& env) {
          bench_dunia(env.canvas, env.r, env.reps,
