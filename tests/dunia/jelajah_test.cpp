@@ -262,13 +262,16 @@ TEST_F(Jelajah, WanderingTurnsAtAKnownWallOrWarpInsteadOfSteppingOnIt) {
     sel_penuh(0, 0, 10, 10);
     sel(5, 3, 1, 1, {1, 1, 0});
     dunia::PetakWarp h;
-    h[1] = {{3, 6}};
+    h[1] = {{4, 6}};  // a floor tile: the walk itself would not hesitate
     j.set_hindari(h);
     posisi(3, 3);
     pemain(5, 3, 3, 1, "Aku");
     d.my_dir = 1;
-    bool salah = false;
-    jelajahi(40, [&] { salah |= d.me == Petak{5, 3} || d.me == Petak{3, 6}; });
+    bool salah = false, turun = false;
+    jelajahi(40, [&] {
+        salah |= d.me == Petak{5, 3} || d.me == Petak{4, 6};
+        turun |= d.me == Petak{4, 5};
+    });
     EXPECT_FALSE(salah);
-    EXPECT_NE(d.me, (Petak{3, 3}));
+    EXPECT_TRUE(turun) << "turned down at the wall and walked up to the warp";
 }
