@@ -470,7 +470,9 @@ void Dunia::on_mob_health(uint32_t id, int persen, int32_t luka, bool kritis) {
         l.pos = _puncak(id, it->second);
         l.geser = (float)(std::min(muda, 3) * 18);
         if (luka < 0) {
-            l.teks = "+" + mesin::thousands(-(int64_t)luka);
+            // Appended rather than "+" + text: GCC 12 at -O3 reports a false
+            // overlap (-Wrestrict) for that form.
+            l.teks = mesin::thousands(-(int64_t)luka).insert(0, 1, '+');
         } else {
             l.teks = mesin::thousands(luka);
         }

@@ -99,20 +99,20 @@ bool Jelajah::siapkan() {
 std::optional<Petak> Jelajah::_titik_kotak(int bx, int by) const {
     const int w = _d.map_w, h = _d.map_h;
     const int x0 = bx * JELAJAH_KOTAK, y0 = by * JELAJAH_KOTAK;
-    const int x1 = std::min(x0 + JELAJAH_KOTAK, w), y1 = std::min(y0 + JELAJAH_KOTAK, h);
-    const Petak pusat{std::min(x0 + JELAJAH_KOTAK / 2, w - 1), std::min(y0 + JELAJAH_KOTAK / 2, h - 1)};
-    std::optional<Petak> terbaik;
-    int jarak = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            if (!_lolos[(size_t)y * w + x]) continue;
-            const int j = manhattan({x, y}, pusat);
-            if (!terbaik || j < jarak) {
-                terbaik = Petak{x, y};
-                jarak = j;
-            }
+    const int x1 = std::min(x0 + JELAJAH_KOTAK, w) - 1, y1 = std::min(y0 + JELAJAH_KOTAK, h) - 1;
+    const int cx = std::min(x0 + JELAJAH_KOTAK / 2, w - 1), cy = std::min(y0 + JELAJAH_KOTAK / 2, h - 1);
+    // Distance by distance from the centre, and within one distance row by
+    // row, left before right: the first passable tile is the nearest one,
+    // and of equal ones the first in row order.
+    const int jauh = std::max(cx - x0, x1 - cx) + std::max(cy - y0, y1 - cy);
+    for (int jarak = 0; jarak <= jauh; ++jarak)
+        for (int y = std::max(y0, cy - jarak); y <= std::min(y1, cy + jarak); ++y) {
+            const int sisa = jarak - std::abs(y - cy);
+            const uint8_t* baris = &_lolos[(size_t)y * w];
+            if (cx - sisa >= x0 && baris[cx - sisa]) return Petak{cx - sisa, y};
+            if (sisa > 0 && cx + sisa <= x1 && baris[cx + sisa]) return Petak{cx + sisa, y};
         }
-    return terbaik;
+    return std::nullopt;
 }
 
 bool Jelajah::lolos(Petak p) const {
@@ -157,46 +157,59 @@ std::vector<Petak> Jelajah::cari_jalur(const std::vector<int64_t>& tujuan, int b
         x1 = std::min(w - 1, me.x + batas);
         y1 = std::min(h - 1, me.y + batas);
     }
-    const int rw = x1 - x0 + 1, rh = y1 - y0 + 1;
+    // The bounds with a frame of blocked entries around them: a neighbour
+    // is always inside the array, and leaving the bounds is never tested.
+    const int pw = x1 - x0 + 3, ph = y1 - y0 + 3;
     const auto dalam = [&](int x, int y) { return x >= x0 && y >= y0 && x <= x1 && y <= y1; };
-    const auto lokal = [&](int x, int y) { return (int32_t)((y - y0) * rw + (x - x0)); };
+    const auto lokal = [&](int x, int y) { return (int32_t)((y - y0 + 1) * pw + (x - x0 + 1)); };
     ++_jumlah_cari;
-    _asal.assign((size_t)rw * (size_t)rh, -1);
+    _asal.assign((size_t)pw * (size_t)ph, TERTUTUP);
+    for (int y = y0; y <= y1; ++y) {
+        const uint8_t* baris = &_lolos[(size_t)y * w];
+        int32_t* keluar = &_asal[(size_t)lokal(x0, y)];
+        for (int x = x0; x <= x1; ++x) keluar[x - x0] = baris[x] ? BELUM : TERTUTUP;
+    }
     for (int64_t t : tujuan) {
         if (t < 0 || t >= (int64_t)w * h) continue;
         const int tx = (int)(t % w), ty = (int)(t / w);
-        if (dalam(tx, ty)) _asal[(size_t)lokal(tx, ty)] = -3;
+        if (dalam(tx, ty) && _asal[(size_t)lokal(tx, ty)] == BELUM) _asal[(size_t)lokal(tx, ty)] = TUJUAN;
     }
     // Occupied tiles are never entered, also not as goals.
     for (const auto& [id, e] : _d.entities) {
         if ((_d.me_id >= 0 && id == (uint32_t)_d.me_id) || e.kind == "item") continue;
-        if (dalam(e.x, e.y)) _asal[(size_t)lokal(e.x, e.y)] = -2;
+        if (dalam(e.x, e.y)) _asal[(size_t)lokal(e.x, e.y)] = TERISI;
     }
     const int32_t mulai = lokal(me.x, me.y);
     _asal[(size_t)mulai] = mulai;
-    _antre.clear();
-    _antre.push_back(mulai);
-    // A goal is taken from the queue in the order it was queued in, so the
+    // Every tile is queued at most once, and the frame never: the queue
+    // fits in as many entries as the array has.
+    if (_antre.size() < _asal.size()) _antre.resize(_asal.size());
+    int32_t* antre = _antre.data();
+    int32_t* asal = _asal.data();
+    size_t ekor = 0;
+    antre[ekor++] = mulai;
+    const int32_t geser[4] = {-pw, 1, pw, -1};  // up, right, down, left
+    // The neighbours are looked at without branches (open ones are queued by
+    // moving the tail), which keeps the loop fast on irregular ground. A
+    // goal is taken from the queue in the order it was queued in, so the
     // search may end at the first goal it queues.
-    for (size_t kepala = 0; kepala < _antre.size(); ++kepala) {
-        const int32_t i = _antre[kepala];
-        const int lx = i % rw, ly = i / rw;
-        for (int d = 0; d < 4; ++d) {
-            const int nx = x0 + lx + Dunia::DIR_DELTA[(size_t)d][0];
-            const int ny = y0 + ly + Dunia::DIR_DELTA[(size_t)d][1];
-            if (!dalam(nx, ny)) continue;
-            const int32_t j = lokal(nx, ny);
-            const int32_t v = _asal[(size_t)j];
-            if ((v != -1 && v != -3) || !_lolos[(size_t)ny * w + nx]) continue;
-            _asal[(size_t)j] = i;
-            if (v == -3) {
-                std::vector<Petak> jalur;
-                for (int32_t k = j; k != mulai; k = _asal[(size_t)k]) jalur.push_back({x0 + k % rw, y0 + k / rw});
-                std::reverse(jalur.begin(), jalur.end());
-                return jalur;
-            }
-            _antre.push_back(j);
+    for (size_t kepala = 0; kepala < ekor; ++kepala) {
+        const int32_t i = antre[kepala];
+        int32_t temu = -1;
+        for (int32_t g : geser) {
+            const int32_t j = i + g;
+            const int32_t v = asal[j];
+            const bool buka = (v | 2) == -1;  // BELUM (-1) or TUJUAN (-3)
+            asal[j] = buka ? i : v;
+            antre[ekor] = j;
+            ekor += buka;
+            temu = (temu < 0 && v == TUJUAN) ? j : temu;
         }
+        if (temu < 0) continue;
+        std::vector<Petak> jalur;
+        for (int32_t k = temu; k != mulai; k = asal[k]) jalur.push_back({x0 + k % pw - 1, y0 + k / pw - 1});
+        std::reverse(jalur.begin(), jalur.end());
+        return jalur;
     }
     return {};
 }

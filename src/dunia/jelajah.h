@@ -114,9 +114,12 @@ private:
     };
     std::optional<Gagal> _gagal;
     int64_t _jumlah_cari = 0;
-    // Search buffers, reused: entry per tile of the bounds (-1 unreached,
-    // -2 occupied, -3 an unreached goal, else the tile it was reached from),
-    // and the queue.
+    // Search buffers, reused: an entry per tile of the bounds and of a frame
+    // around them (one of these, else the tile it was reached from), and the queue.
+    static constexpr int32_t BELUM = -1;     // passable, not reached yet
+    static constexpr int32_t TERISI = -2;    // occupied by an entity
+    static constexpr int32_t TUJUAN = -3;    // a goal not reached yet
+    static constexpr int32_t TERTUTUP = -4;  // not passable, or the frame
     std::vector<int32_t> _asal;
     std::vector<int32_t> _antre;
 };
