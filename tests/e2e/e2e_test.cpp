@@ -386,6 +386,8 @@ TEST_F(E2e, AFightAgainstAStrongCreatureEndsWithTheCriticalHealthStop) {
     uji::Proses& k = mulai_klien("demo", "demo", {"--buru"});
     ASSERT_TRUE(k.tunggu("[buru] Auto Hunt on.", 25)) << k.keluaran() << server->keluaran();
     EXPECT_TRUE(k.tunggu("ditolak server, dilewati 30 detik (Not enough mana.)", 15)) << k.keluaran();
+    // The toggle that needs no mana answers "on" and is left alone from then on.
+    EXPECT_TRUE(k.tunggu("[buru] Battle Focus sudah ON, tidak dirapal lagi selama Auto Hunt", 15)) << k.keluaran();
     const auto henti = k.tunggu("[buru] Auto Hunt stopped: HP critical (", 60);
     ASSERT_TRUE(henti) << k.keluaran() << server->keluaran();
     // Stopped with life left: no death before it.

@@ -93,12 +93,14 @@ TEST(Skenario, UnusableFilesAreRefused) {
         R"({"mulai": {"peta": 1, "x": 5, "y": 5, "arah": 4}})",
         R"({"makhluk": {"peta": 1}})",
         R"({"makhluk": [7]})",
+        R"({"tanpa_makhluk": 2})",
     };
     for (const char* t : buruk) EXPECT_FALSE(server::Skenario::dari_teks(t)) << t;
     auto s = server::Skenario::dari_teks(R"({"kirim": [{"tahap": "salam", "op": 10, "hex": "0A0b", "sandi": "statis"}],
                                             "diam_chunk": true, "benih": 9,
                                             "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
-                                            "makhluk": [{"peta": 1, "rupa": 0, "x": 61, "y": 47}]})");
+                                            "makhluk": [{"peta": 1, "rupa": 0, "x": 61, "y": 47, "level": 3, "hp": 500}],
+                                            "tanpa_makhluk": [2, "x"]})");
     ASSERT_TRUE(s);
     ASSERT_EQ(s->kirim.size(), 1u);
     EXPECT_EQ(s->kirim[0].data, (protokol::Bytes{10, 11}));
@@ -109,6 +111,10 @@ TEST(Skenario, UnusableFilesAreRefused) {
     EXPECT_EQ(s->mulai->arah, 1);
     ASSERT_EQ(s->makhluk.size(), 1u);
     EXPECT_EQ(s->makhluk[0].y, 47);
+    EXPECT_EQ(s->makhluk[0].level, 3);
+    EXPECT_EQ(s->makhluk[0].hp, 500);
+    EXPECT_EQ(s->mulai->mp, -1);
+    EXPECT_EQ(s->tanpa_makhluk, std::vector<int>{2});
 }
 
 }  // namespace
