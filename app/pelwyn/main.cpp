@@ -10,7 +10,6 @@
 #include "sesi/adegan.h"
 #include "sesi/sentuh_uji.h"
 #include "sesi/tangkapan.h"
-#include "sesi/unduh_langsung.h"
 #include "ui/antarmuka_ui.h"
 
 namespace {
@@ -90,7 +89,6 @@ int main(int argc, char** argv) {
     antarmuka.masukan_dunia.connect([&](const mesin::InputEvent& e) { adegan.masukan(e); });
 
     adegan.mulai(app.user_args(), &app);
-    sesi::UnduhLangsung unduh(app, app.user_args());
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
     auto sentuh = sesi::jadwalkan_sentuh(app, antarmuka, adegan, sesi::baca_opsi_sentuh(app.user_args()));
     // For the start-up benchmark: quit once the first frame is on the screen.

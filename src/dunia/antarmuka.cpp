@@ -7,7 +7,7 @@ namespace dunia {
 
 namespace {
 
-constexpr std::array<std::pair<JenisPanel, const char*>, 7> NAMA_PANEL{{
+constexpr std::array<std::pair<JenisPanel, const char*>, 8> NAMA_PANEL{{
     {JenisPanel::DEPAN, "depan"},
     {JenisPanel::LOGIN, "login"},
     {JenisPanel::DAFTAR, "daftar"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<JenisPanel, const char*>, 7> NAMA_PANEL{{
     {JenisPanel::CERITA, "cerita"},
     {JenisPanel::SIHIR, "sihir"},
     {JenisPanel::TAS, "tas"},
+    {JenisPanel::TAMPILAN, "tampilan"},
 }};
 
 }  // namespace

@@ -44,7 +44,8 @@ struct SihirHotbar {
     protokol::InfoSihir sihir;
 };
 
-enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS };
+enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS, TAMPILAN };
+
 const char* nama_panel(JenisPanel p);
 JenisPanel panel_dari_nama(std::string_view nama);
 
@@ -107,6 +108,9 @@ public:
     // Scripted start-up: start the data download (empty: the current address).
     virtual void uji_unduh(const std::string& url) = 0;
     virtual void buka_panel(JenisPanel panel) = 0;
+    // Scripted registration: the registration panel shows, its fields are
+    // filled and "CREATE" is pressed (the panel's checks apply).
+    virtual void uji_daftar(const std::string& nama, const std::string& sandi) = 0;
 
     // --- records the client events carry to the panels ---------------------
     virtual void set_kelas(const std::string& nama) = 0;

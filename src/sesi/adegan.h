@@ -203,6 +203,7 @@ private:
         std::optional<std::string> panel;
         bool buru = false;
         int buru_look = -1;
+        std::optional<std::string> unduh;  // empty: the current data address
     } _opsi;
     bool _sudah_masuk_sekali = false;  // the "once" options have run
     bool _sudah_pilih = false;

@@ -68,15 +68,18 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
             _opsi.buru_look = nb.value_or(-1);
         } else if (a == "--panel" && b) {
             _opsi.panel = *b;
+        } else if (a == "--unduh" && b) {
+            _opsi.unduh = *b;
+        } else if (a == "--paksa-unduh") {
+            _opsi.unduh = std::string();
         }
     }
     // The options that act at once.
-    if (_opsi.daftar) {
-        _ui.buka_panel(dunia::JenisPanel::DAFTAR);
-        _client.daftar(_opsi.daftar->first, _opsi.daftar->second, protokol::Tampilan{});
-    }
+    if (_opsi.daftar) _ui.uji_daftar(_opsi.daftar->first, _opsi.daftar->second);
     if (_opsi.panel) _ui.buka_panel(dunia::panel_dari_nama(*_opsi.panel));
     if (_opsi.buru) _buru.set_look(_opsi.buru_look);
+    // Through the interface's download panel (an empty address: the one in its field).
+    if (_opsi.unduh) _ui.uji_unduh(*_opsi.unduh);
 }
 
 void Adegan::_opsi_saat_masuk() {

@@ -13,8 +13,13 @@
 #include "mesin/settings.h"
 #include "mesin/text.h"
 #include "protokol/net.h"
+#include "ui/cek_versi.h"
+#include "ui/layar_depan.h"
 #include "ui/panel.h"
+#include "ui/panel_akun.h"
+#include "ui/panel_daftar.h"
 #include "ui/panel_masuk.h"
+#include "ui/panel_unduh.h"
 #include "ui/putus_koneksi.h"
 
 namespace ui {
@@ -92,11 +97,10 @@ AntarmukaUi::AntarmukaUi() {
     _masuk = pasang_panel<PanelMasuk>();
     _masuk->masuk = [this](const std::string& n, const std::string& s) { on_masuk(n, s); };
     _masuk->set_nama(cfg.get_text("akun", "nama"));
+    _buat_depan();
     _putus = pasang_panel<PemberitahuanPutus>();
 
     muat_pengaturan();
-    _folder = tebak_folder();
-    _masuk->buka();
 }
 
 AntarmukaUi::~AntarmukaUi() { lepas(); }
@@ -143,6 +147,16 @@ void AntarmukaUi::terapkan_tampilan(ModeTampilan mode, bool simpan) {
     _mode = mode;
     if (simpan) mesin::settings().set("tampilan", "mode", teks_mode(mode));
     _masuk->tata_letak(mode);
+    _depan->tata_letak(mode);
+    _ganti->tata_letak(mode);
+    _cerita->tata_letak(mode);
+    _daftar->tata_letak(mode);
+    if (_app) {
+        const mesin::ScreenInfo layar = _app->screen();
+        _pilih->set_mode(mode, mode_tampilan_bawaan(mesin::App::is_mobile(), layar.width, layar.height, layar.dpi));
+    } else {
+        _pilih->set_mode(mode, ModeTampilan::TABLET);
+    }
     UiGaya::muat_ulang_hp(*_akar);
     _perbarui_skala();
 }
@@ -199,6 +213,8 @@ void AntarmukaUi::_ke_dunia(const InputEvent& e) {
 bool AntarmukaUi::fokus_teks() const { return dynamic_cast<const gui::LineEdit*>(_ui.focus_owner()) != nullptr; }
 
 void AntarmukaUi::_per_frame() {
+    if (!_awal_mulai) mulai_awal();
+    _unduh->proses();
     bool penuh = false;
     for (const Panel* p : _panel)
         if (p->sifat().layar_penuh && p->terbuka()) penuh = true;
@@ -250,20 +266,22 @@ void AntarmukaUi::tampilkan_putus(const std::string& teks) { _putus->tampilkan(t
 void AntarmukaUi::tutup_putus() { _putus->tutup(); }
 
 void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
+    Panel* p = nullptr;
     switch (panel) {
-        case dunia::JenisPanel::LOGIN:
-        case dunia::JenisPanel::DEPAN:
-            // The login card is the front screen until the front panel exists.
-            _masuk->buka();
-            return;
+        case dunia::JenisPanel::LOGIN: p = _masuk; break;
+        case dunia::JenisPanel::DAFTAR: p = _daftar; break;
+        case dunia::JenisPanel::GANTI: p = _ganti; break;
+        case dunia::JenisPanel::CERITA: p = _cerita; break;
+        case dunia::JenisPanel::TAMPILAN: p = _pilih; break;
+        case dunia::JenisPanel::DEPAN: p = _depan; break;
         default:
             mesin::log_line(std::string("[ui] panel belum ada: ") + dunia::nama_panel(panel));
             return;
     }
-}
-
-void AntarmukaUi::uji_unduh(const std::string& url) {
-    mesin::log_line("[ui] unduhan diminta: " + (url.empty() ? std::string("(alamat sekarang)") : url));
+    _tampilkan_depan(p);
+    // Asked before the data check ended (a scripted option): the panel
+    // comes back when the data is ready, in place of the welcome.
+    if (_folder.empty()) _panel_diminta = p;
 }
 
 // --- login glue and session ----------------------------------------------------
@@ -284,27 +302,25 @@ void AntarmukaUi::on_masuk(const std::string& nama, const std::string& sandi) {
         _masuk->set_pesan("Enter your name and password.");
         return;
     }
+    if (_folder.empty()) {
+        _masuk->set_pesan("The game data is not ready yet.");
+        return;
+    }
     mesin::settings().set("akun", "nama", n);
     _masuk->set_pesan("Connecting to server...");
     login_requested.emit(n, sandi, _folder, server_bawaan());
 }
 
 void AntarmukaUi::masuk_dunia(const std::string& nama) {
-    _di_dunia = true;
-    _masuk->tutup();
+    _tutup_depan();
     _putus->tutup();
-    _hud->show();
     _nama = nama;
-    _perbarui_skala();
 }
 
 void AntarmukaUi::gagal(const std::string& teks) {
-    _di_dunia = false;
-    _hud->hide();
     _putus->tutup();
-    _masuk->buka();
+    _tampilkan_depan(_masuk);
     _masuk->set_pesan(teks);
-    _perbarui_skala();
 }
 
 void AntarmukaUi::set_status(const std::string& teks) {
@@ -312,7 +328,12 @@ void AntarmukaUi::set_status(const std::string& teks) {
     _hud->set_status(teks);
 }
 
-void AntarmukaUi::pesan_akun(const std::string& teks) { _masuk->set_pesan(teks); }
+void AntarmukaUi::pesan_akun(const std::string& teks) {
+    // Server text is shown as plain text (labels take no markup).
+    if (_daftar->terbuka()) _daftar->set_pesan(teks);
+    else if (_ganti->terbuka()) _ganti->set_pesan(teks);
+    else _masuk->set_pesan(teks);
+}
 
 void AntarmukaUi::bersihkan_sesi() {
     for (Panel* p : _panel) p->bersihkan_sesi();
@@ -420,6 +441,134 @@ void AntarmukaUi::tutup_tukar() {
     _simpan.tukar_dengan.reset();
     _simpan.baris_tukar.clear();
     _simpan.emas_tukar = {0, 0};
+}
+
+// --- front screen and account panels ----------------------------------------------
+
+void AntarmukaUi::_buat_depan() {
+    mesin::SettingsFile& cfg = mesin::settings();
+    // The backdrop lies behind everything else of the interface.
+    _latar = _akar->add<LatarDepan>();
+    _akar->move_child(_latar, 0);
+    _latar->hide();
+
+    _depan = pasang_panel<LayarDepan>();
+    _depan->buka = [this](dunia::JenisPanel p) { buka_panel(p); };
+    _depan->keluar = [this] { quit_requested.emit(); };
+    _depan->pilih_tampilan = [this] { _tampilkan_depan(_pilih); };
+    _pilih = pasang_panel<PilihTampilan>();
+    _pilih->pilih = [this](ModeTampilan m) {
+        terapkan_tampilan(m);
+        _tampilkan_depan(_depan);
+        _depan->tampilan_dipilih();
+    };
+    _daftar = pasang_panel<PanelDaftar>();
+    _daftar->kirim = [this](const std::string& n, const std::string& s, const protokol::Tampilan& t) {
+        daftar_requested.emit(n, s, t);
+    };
+    _ganti = pasang_panel<PanelGantiSandi>();
+    _ganti->set_nama(cfg.get_text("akun", "nama"));
+    _ganti->kirim = [this](const std::string& n, const std::string& lama, const std::string& baru) {
+        ganti_sandi_requested.emit(n, lama, baru);
+    };
+    _cerita = pasang_panel<PanelCerita>();
+    _unduh = pasang_panel<PanelUnduh>();
+    _unduh->set_alamat(PanelUnduh::alamat_awal(cfg.get_text("unduh", "url_bawaan", ""),
+                                               cfg.get_text("akun", "url_data", ""),
+                                               cfg.get_text("akun", "url_data_bawaan", "")));
+    _unduh->siap = [this](const std::string& f) { _aset_siap(f); };
+    const auto ke_depan = [this] { _tampilkan_depan(_depan); };
+    _masuk->kembali = ke_depan;
+    _daftar->kembali = ke_depan;
+    _ganti->kembali = ke_depan;
+    _cerita->kembali = ke_depan;
+    _panel_depan = {_depan, _pilih, _masuk, _daftar, _ganti, _cerita, _unduh};
+
+    _cek_versi = _akar->add<CekVersi>();
+    _cek_versi->lanjut.connect([this] {
+        if (_aset_diperiksa || _unduh_diminta) return;
+        _aset_diperiksa = true;
+        _unduh->periksa_aset(tebak_folder());
+        if (_unduh->terbuka()) _tampilkan_depan(_unduh);
+    });
+    _tampilkan_depan(_unduh);
+    _unduh->set_status(STATUS_VERSI);
+}
+
+void AntarmukaUi::mulai_awal() {
+    if (_awal_mulai) return;
+    _awal_mulai = true;
+    _cek_versi->periksa(_unduh->alamat());
+}
+
+Panel* AntarmukaUi::panel_depan() const {
+    for (Panel* p : _panel_depan)
+        if (p->terbuka()) return p;
+    return nullptr;
+}
+
+void AntarmukaUi::_tampilkan_depan(Panel* p) {
+    for (Panel* q : _panel_depan)
+        if (q != p) q->tutup();
+    _latar->show();
+    p->buka();
+    _hud->hide();
+    _di_dunia = false;
+    _perbarui_skala();
+}
+
+void AntarmukaUi::_tutup_depan() {
+    for (Panel* q : _panel_depan) q->tutup();
+    _latar->hide();
+    _hud->show();
+    _di_dunia = true;
+    _perbarui_skala();
+}
+
+void AntarmukaUi::_aset_siap(const std::string& folder) {
+    _folder = folder;
+    mesin::log_line("[ui] data siap: " + folder);
+    aset_siap.emit(folder);
+    // A scripted login may have reached the world meanwhile, or a scripted
+    // option opened a panel.
+    if (_di_dunia) return;
+    if (_panel_diminta) {
+        _tampilkan_depan(_panel_diminta);
+        return;
+    }
+    _tampilkan_depan(_depan);
+    if (!_sudah_sambut) {
+        _sudah_sambut = true;
+        _depan->sambut();
+    }
+#ifdef PELWYN_DEV
+    // Development builds only: log in at once with the stored name and
+    // password ("sandi" is only ever read, never written).
+    mesin::SettingsFile& cfg = mesin::settings();
+    if (cfg.get_bool("akun", "masuk_otomatis", false)) {
+        const std::string nama = cfg.get_text("akun", "nama"), sandi = cfg.get_text("akun", "sandi");
+        _masuk->set_nama(nama);
+        _masuk->set_sandi(sandi);
+        _tampilkan_depan(_masuk);
+        on_masuk(nama, sandi);
+    }
+#endif
+}
+
+void AntarmukaUi::uji_unduh(const std::string& url) {
+    _unduh_diminta = true;
+    _tampilkan_depan(_unduh);
+    _unduh->uji(url);
+}
+
+void AntarmukaUi::uji_daftar(const std::string& nama, const std::string& sandi) {
+    buka_panel(dunia::JenisPanel::DAFTAR);
+    _daftar->daftar_langsung(nama, sandi);
+}
+
+void AntarmukaUi::pakai_sprite_karakter(aset::QvChar* k) {
+    _sprite_karakter = k;
+    _daftar->pakai_sprite(k);
 }
 
 }  // namespace ui

@@ -66,6 +66,15 @@ namespace ui {
 
 class PanelMasuk;
 class PemberitahuanPutus;
+// The front screen and the account panels.
+class CekVersi;
+class LatarDepan;
+class LayarDepan;
+class PanelCerita;
+class PanelDaftar;
+class PanelGantiSandi;
+class PanelUnduh;
+class PilihTampilan;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -157,6 +166,20 @@ public:
     PanelMasuk& panel_masuk() { return *_masuk; }
     PemberitahuanPutus& pemberitahuan_putus() { return *_putus; }
     Hud& hud() { return *_hud; }
+    // --- front screen and account panels ---------------------------------------
+    // The start-up checks: the version check, then the data check (run once,
+    // at the first frame, when everything is wired; tests may call it).
+    void mulai_awal();
+    LatarDepan& latar_depan() { return *_latar; }
+    LayarDepan& layar_depan() { return *_depan; }
+    PilihTampilan& pilih_tampilan() { return *_pilih; }
+    PanelDaftar& panel_daftar() { return *_daftar; }
+    PanelGantiSandi& panel_ganti_sandi() { return *_ganti; }
+    PanelCerita& panel_cerita() { return *_cerita; }
+    PanelUnduh& panel_unduh() { return *_unduh; }
+    CekVersi& cek_versi() { return *_cek_versi; }
+    // The front-screen panel shown, null in the world.
+    Panel* panel_depan() const;
     // Adds a panel under the root and keeps it under its kind (every panel
     // of the interface is made this way, once).
     template <class P, class... A>
@@ -203,11 +226,12 @@ public:
     std::string server_bawaan() const override;
     std::string folder_aset() const override { return _folder; }
     bool tutup_lapis_teratas() override;
-    void pakai_sprite_karakter(aset::QvChar* k) override { _sprite_karakter = k; }
+    void pakai_sprite_karakter(aset::QvChar* k) override;
     void pakai_aset(const dunia::AsetAntarmuka& a) override { _aset = a; }
     void pakai_suara(aset::QvSuara* s) override { _suara = s; }
     void uji_unduh(const std::string& url) override;
     void buka_panel(dunia::JenisPanel panel) override;
+    void uji_daftar(const std::string& nama, const std::string& sandi) override;
     std::optional<int> jenis_sihir(int slot) const override;
 
     void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
@@ -268,6 +292,27 @@ private:
     aset::QvSuara* _suara = nullptr;
     mesin::App* _app = nullptr;
     uint64_t _sambungan_resized = 0;
+
+    // --- front screen and account panels ---------------------------------------
+    void _buat_depan();
+    // Shows exactly this front-screen panel (with the backdrop behind it).
+    void _tampilkan_depan(Panel* p);
+    void _tutup_depan();
+    void _aset_siap(const std::string& folder);
+    LatarDepan* _latar = nullptr;
+    LayarDepan* _depan = nullptr;
+    PilihTampilan* _pilih = nullptr;
+    PanelDaftar* _daftar = nullptr;
+    PanelGantiSandi* _ganti = nullptr;
+    PanelCerita* _cerita = nullptr;
+    PanelUnduh* _unduh = nullptr;
+    CekVersi* _cek_versi = nullptr;
+    std::vector<Panel*> _panel_depan;
+    bool _awal_mulai = false;     // the start-up checks have begun
+    bool _aset_diperiksa = false; // the data check ran (the version check's go-on comes once)
+    bool _unduh_diminta = false;  // a scripted download runs in place of the data check
+    bool _sudah_sambut = false;   // the welcome overlay of this start was shown
+    Panel* _panel_diminta = nullptr;  // a panel opened before the data was ready
 };
 
 template <class P, class... A>

@@ -11,14 +11,16 @@ using mesin::Color;
 using mesin::Vec2;
 
 PanelMasuk::PanelMasuk() : Panel("PanelMasuk", SifatPanel{.bisa_ditutup = false, .layar_penuh = true}) {
-    auto* judul = add<Label>("Pelwyn");
-    judul->mouse_filter = MouseFilter::Ignore;
-    judul->set_font_size(64);
-    judul->set_color(Color(1, 0.85f, 0.45f));
-    judul->set_outline(3, Color(0.2f, 0.1f, 0, 1));
-    judul->set_align(HAlign::Center);
-    judul->set_anchors(0, 0.18f, 1, 0.18f);
-    judul->set_offsets(0, 0, 0, 80);
+    mouse_filter = MouseFilter::Ignore;
+    _kembali = add<Button>("BACK");
+    UiGaya::gaya_tombol_emas(_kembali);
+    _kembali->set_font_size(20);
+    _kembali->set_anchors(0, 0, 0, 0);
+    _kembali->set_offsets(16, 16, 16 + 130, 16 + 48);
+    _kembali->set_custom_minimum_size({130, 48});
+    _kembali->pressed.connect([this] {
+        if (kembali) kembali();
+    });
 
     _kartu = add<PanelContainer>();
     _kartu->name = "kartu";
@@ -72,9 +74,12 @@ const std::string& PanelMasuk::pesan() const { return _pesan->text(); }
 
 void PanelMasuk::set_nama(const std::string& nama) { _nama->set_text(nama); }
 
+void PanelMasuk::set_sandi(const std::string& sandi) { _sandi->set_text(sandi); }
+
 void PanelMasuk::tata_letak(ModeTampilan mode) {
     _skala = mode == ModeTampilan::HP ? SKALA_KARTU_HP : SKALA_KARTU;
     _kartu->set_scale(_skala);
+    _kembali->set_scale(mode == ModeTampilan::HP ? 1.25f : 1.0f);
 }
 
 void PanelMasuk::bersihkan_sesi() {

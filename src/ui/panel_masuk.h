@@ -1,5 +1,6 @@
 // The login panel: the card with the character name, the password (hidden)
-// and the "Login" button at the bottom centre, with its message line. The
+// and the "Login" button at the bottom centre, with its message line, and
+// "BACK" at the top left (to the front panel) over the backdrop. The
 // button and Enter in the password field hand both texts to the root's
 // login glue; the password is never kept here after that.
 #pragma once
@@ -28,6 +29,7 @@ public:
     PanelMasuk();
     // Name and password, when the player asks to log in.
     std::function<void(const std::string&, const std::string&)> masuk;
+    std::function<void()> kembali;
     void set_pesan(const std::string& teks);
     const std::string& pesan() const;
     void set_nama(const std::string& nama);
@@ -39,6 +41,9 @@ public:
     gui::Button* tombol_masuk() const { return _tombol; }
     gui::Label* label_pesan() const { return _pesan; }
     gui::PanelContainer* kartu() const { return _kartu; }
+    gui::Button* tombol_back() const { return _kembali; }
+    // Fills both fields (the development build's automatic login).
+    void set_sandi(const std::string& sandi);
 
 private:
     void _kirim();
@@ -47,6 +52,7 @@ private:
     gui::LineEdit* _sandi = nullptr;
     gui::Button* _tombol = nullptr;
     gui::Label* _pesan = nullptr;
+    gui::Button* _kembali = nullptr;
     float _skala = SKALA_KARTU;
 };
 

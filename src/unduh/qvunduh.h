@@ -56,6 +56,10 @@ public:
     // Each frame: raises `kemajuan` while a file downloads.
     void proses();
     bool sibuk() const { return _langkah != Langkah::Diam; }
+    // The files of this update: how many, and the number (from 1) of the one
+    // being fetched (0 before the first).
+    size_t jumlah_berkas() const { return _antre.size(); }
+    size_t berkas_ke() const { return _antre_pos; }
 
     mesin::Signal<int64_t, int64_t, const std::string&> kemajuan;  // terunduh, total, nama
     mesin::Signal<const std::string&> selesai;                     // folder

@@ -85,6 +85,8 @@ public:
     void pakai_suara(aset::QvSuara*) override { _catat("pakai_suara"); }
     void uji_unduh(const std::string& url) override { _catat("uji_unduh " + url); }
     void buka_panel(dunia::JenisPanel p) override { _catat(std::string("buka_panel ") + dunia::nama_panel(p)); }
+    // The password is never recorded.
+    void uji_daftar(const std::string& nama, const std::string&) override { _catat("uji_daftar " + nama); }
     void set_kelas(const std::string& n) override { _catat("set_kelas " + n); }
     void isi_status_karakter(const protokol::StatusPenuh&) override { _catat("isi_status_karakter"); }
     void set_barang(int slot, const std::optional<protokol::InfoBarang>&) override {
