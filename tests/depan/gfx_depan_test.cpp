@@ -18,8 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "data/lib/dunia.h"
-#include "data/lib/format.h"
+#include "data/lib/tulis.h"
 #include "gui/line_edit.h"
 #include "gui/widgets.h"
 #include "mesin/canvas.h"
@@ -60,18 +59,22 @@ FolderPengguna* const folder_pengguna =
 
 fs::path folder_user() { return folder_pengguna->dir / "pelwyn"; }
 
-// The map pack the server needs, written once.
+// The sample data (without the large field map), written once: the server
+// reads its maps, the client its pictures.
+struct DataContoh {
+    fs::path d = fs::temp_directory_path() / ("depan_data_" + std::to_string(getpid()));
+    DataContoh() {
+        std::string galat;
+        data::OpsiTulis o;
+        o.kecil = true;
+        o.detik_musik = 1.0;
+        if (!data::tulis_data(d, o, galat)) ADD_FAILURE() << galat;
+    }
+    ~DataContoh() { fs::remove_all(d); }
+};
 fs::path data_server() {
-    static const fs::path d = [] {
-        fs::path p = fs::temp_directory_path() / ("depan_data_server_" + std::to_string(getpid()));
-        mesin::make_dirs(p);
-        data::Dunia w = data::buat_dunia();
-        std::vector<const data::PetaMentah*> peta;
-        for (const auto& m : w.peta) peta.push_back(&m.sel);
-        data::tulis_berkas(p / "peta.pwpeta", data::buat_pwpeta(peta));
-        return p;
-    }();
-    return d;
+    static DataContoh c;
+    return c.d;
 }
 
 std::string isi_berkas(const fs::path& p) {
@@ -87,7 +90,7 @@ std::string isi_folder(const fs::path& folder) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        if (it->is_regular_file()) isi += isi_berkas(it->path());
+        if (!it->is_symlink() && it->is_regular_file()) isi += isi_berkas(it->path());
     return isi;
 }
 
@@ -143,7 +146,8 @@ protected:
     void folder_data_lengkap() {
         const fs::path dd = folder_user() / "Data";
         fs::create_directories(dd);
-        fs::copy_file(data_server() / "peta.pwpeta", dd / "peta.pwpeta", fs::copy_options::overwrite_existing);
+        for (const auto& e : fs::directory_iterator(data_server()))
+            if (e.is_regular_file()) fs::create_symlink(e.path(), dd / e.path().filename());
         std::ofstream(dd / "manifest.json") << manifest_untuk(dd);
     }
     // The client: the interface, the scene, the world drawn under it.
@@ -299,6 +303,7 @@ TEST_F(Depan, ARegistrationIsCheckedThenSentAndTheNewCharacterLogsIn) {
     EXPECT_EQ(t.wajah, 2);
     EXPECT_EQ(t.sex, 1);
     EXPECT_EQ(t.totem, 1);
+    EXPECT_EQ(p.lapis_pratinjau(), 3);
     gambar("daftar");
     klik(p.tombol_buat());
     const bool jadi = tunggu([&] { return p.pesan() == "Character created. Please log in."; });
@@ -360,6 +365,9 @@ TEST_F(Depan, TheServerKilledInTheWorldShowsTheNoticeAndTheLoginCard) {
     masuk_lewat_kartu("demo", "demo");
     ASSERT_TRUE(di_dunia());
     diam(60);
+    u->tampilkan_putus({});
+    gambar("putus_dunia");
+    klik(u->pemberitahuan_putus().tombol_ok());
     srv.reset();
     ASSERT_TRUE(tunggu([&] { return u->pemberitahuan_putus().terbuka(); }));
     EXPECT_TRUE(u->panel_masuk().terbuka());
