@@ -508,6 +508,7 @@ Panel* AntarmukaUi::panel_depan() const {
 }
 
 void AntarmukaUi::_tampilkan_depan(Panel* p) {
+    if (!p->terbuka()) mesin::log_line("[ui] layar depan: " + p->name);
     for (Panel* q : _panel_depan)
         if (q != p) q->tutup();
     _latar->show();
@@ -540,6 +541,7 @@ void AntarmukaUi::_aset_siap(const std::string& folder) {
     if (!_sudah_sambut) {
         _sudah_sambut = true;
         _depan->sambut();
+        mesin::log_line("[ui] sambutan");
     }
 #ifdef PELWYN_DEV
     // Development builds only: log in at once with the stored name and

@@ -98,7 +98,17 @@ protected:
                                                {"SDL_AUDIODRIVER", "dummy"},
                                                {"XDG_DATA_HOME", pengguna.string()}};
         if (!display.empty()) {
-            fs::create_directory_symlink(fs::absolute(data), pengguna / "pelwyn" / "Data");
+            // A complete downloaded copy: the sample files and a manifest listing them.
+            const fs::path dd = pengguna / "pelwyn" / "Data";
+            fs::create_directories(dd);
+            std::string manifest = "{\"berkas\": [";
+            for (const auto& e : fs::directory_iterator(data)) {
+                if (!e.is_regular_file()) continue;
+                fs::create_symlink(fs::absolute(e.path()), dd / e.path().filename());
+                manifest += std::string(manifest.back() == '[' ? "" : ", ") + "{\"nama\": \"" +
+                            e.path().filename().string() + "\", \"ukuran\": " + std::to_string(e.file_size()) + "}";
+            }
+            std::ofstream(dd / "manifest.json") << manifest << "]}";
             env["SDL_VIDEODRIVER"] = "x11";
             env["DISPLAY"] = display;
         }
@@ -194,11 +204,11 @@ TEST_F(E2e, AttacksAndCastsUntilTheCreatureDies) {
 TEST_F(E2e, ChatIsSeenByASecondClient) {
     mulai_server(R"({"mulai": {"peta": 1, "x": 115, "y": 44, "arah": 1}, "makhluk_diam": true})");
     if (HasFatalFailure()) return;
-    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi-Sandi-77", "--shot",
+    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi77sx", "--shot",
                                                  (kerja / "daftar.png").string(), "--wait", "3"});
     ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
     daftar.tunggu_selesai(20);
-    uji::Proses& budi = mulai_klien("budi", "Budi-Sandi-77");
+    uji::Proses& budi = mulai_klien("budi", "Budi77sx");
     ASSERT_TRUE(budi.tunggu("[map] #1 ", 20)) << budi.keluaran();
     uji::Proses& demo = mulai_klien("demo", "demo", {"--say", "halo budi"});
     ASSERT_TRUE(demo.tunggu("[uji] kirim chat: halo budi", 20)) << demo.keluaran();
@@ -227,17 +237,17 @@ TEST_F(E2e, AConnectionLostBeforeTheWorldIsRetriedThreeTimes) {
 }
 
 TEST_F(E2e, ThePasswordAppearsNowhere) {
-    const std::string sandi = "Sandi-E2e-Rahasia-5183";
+    const std::string sandi = "Rq83xWe5";
     mulai_server();
     if (HasFatalFailure()) return;
     // Registered, refused once with a wrong one, then logged in with it.
-    uji::Proses& daftar = mulai_program("ayu", {"--daftar", "ayu", sandi, "--shot", (kerja / "daftar.png").string(),
+    uji::Proses& daftar = mulai_program("ayudia", {"--daftar", "ayudia", sandi, "--shot", (kerja / "daftar.png").string(),
                                                 "--wait", "3"});
     ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
     daftar.tunggu_selesai(20);
-    uji::Proses& salah = mulai_klien("ayu", sandi + "x");
+    uji::Proses& salah = mulai_klien("ayudia", sandi + "x");
     EXPECT_TRUE(salah.tunggu("login failed", 20)) << salah.keluaran();
-    uji::Proses& k = mulai_klien("ayu", sandi);
+    uji::Proses& k = mulai_klien("ayudia", sandi);
     EXPECT_TRUE(k.tunggu("[map] #1 ", 20)) << k.keluaran();
     k.bunuh();
     salah.bunuh();
@@ -309,7 +319,24 @@ TEST_F(E2e, ARealWindowTakesAClickTypedTextAndAHeldKey) {
     const std::string jendela = cari.keluaran().substr(0, cari.keluaran().find('\n'));
     ASSERT_FALSE(jendela.empty());
     ASSERT_EQ(jalankan({xdotool, "windowfocus", "--sync", jendela}, display), 0);
-    usleep(500000);
+    // The welcome overlay, the display chooser's "Tablet", the front row's
+    // "Login", each once the screen before it shows.
+    const std::pair<const char*, const char*> langkah[] = {{"[ui] sambutan", "640 300"},
+                                                            {"[ui] layar depan: PilihTampilan", "801 527"},
+                                                            {"[ui] layar depan: LayarDepan", "655 648"},
+                                                            {"[ui] layar depan: PanelMasuk", nullptr}};
+    size_t dari = 0;
+    for (const auto& [tunggu, xy] : langkah) {
+        const auto di = k.tunggu(tunggu, 20, dari);
+        ASSERT_TRUE(di) << tunggu << "\n" << k.keluaran();
+        dari = *di + 1;
+        usleep(300000);
+        if (!xy) break;
+        const std::string s(xy);
+        ASSERT_EQ(jalankan({xdotool, "mousemove", "--window", jendela, s.substr(0, 3), s.substr(4), "click", "1"},
+                           display),
+                  0);
+    }
     // The name field of the login card (bottom centre of the 1280 x 720 window).
     ASSERT_EQ(jalankan({xdotool, "mousemove", "--window", jendela, "640", "545", "click", "1"}, display), 0);
     usleep(300000);

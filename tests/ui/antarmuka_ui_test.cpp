@@ -12,6 +12,7 @@
 #include "mesin/settings.h"
 #include "ui/antarmuka_ui.h"
 #include "ui/panel_masuk.h"
+#include "ui/panel_unduh.h"
 #include "ui/putus_koneksi.h"
 
 namespace {
@@ -28,12 +29,28 @@ struct FolderPengguna : testing::Environment {
 [[maybe_unused]] testing::Environment* const folder_pengguna =
     testing::AddGlobalTestEnvironment(new FolderPengguna);
 
+// A complete (empty) downloaded data folder: the data check uses it.
+void data_lengkap() {
+    const std::filesystem::path d = mesin::user_data_dir() / "Data";
+    std::filesystem::create_directories(d);
+    mesin::write_file_atomic(d / "manifest.json", std::string_view(R"({"berkas": []})"));
+}
+
 TEST(LoginGlue, TheLoginButtonChecksTheFieldsAndKeepsThePasswordOut) {
     ui::AntarmukaUi u;
     std::vector<std::string> diminta;
     u.login_requested.connect([&](const std::string& n, const std::string& p, const std::string& d,
                                   const std::string& s) { diminta = {n, p, d, s}; });
     ui::PanelMasuk& m = u.panel_masuk();
+    // Nothing goes out before the data check has found a folder.
+    m.isian_nama()->set_text("Ayu");
+    m.isian_sandi()->set_text("Rahasia-99");
+    m.tombol_masuk()->pressed.emit();
+    EXPECT_EQ(m.pesan(), "The game data is not ready yet.");
+    EXPECT_TRUE(diminta.empty());
+    data_lengkap();
+    u.mulai_awal();
+    ASSERT_EQ(u.folder_aset(), mesin::path_to_utf8(mesin::user_data_dir() / "Data"));
     for (auto [nama, sandi] : {std::pair{"   ", "rahasia"}, std::pair{"Ayu", ""}}) {
         m.isian_nama()->set_text(nama);
         m.isian_sandi()->set_text(sandi);
@@ -91,7 +108,9 @@ TEST(LoginGlue, DevelopmentBuildsTakeTheServerFromTheSettings) {
 
 TEST(AntarmukaUi, WorldEntryShowsTheHudAndAFailureTheLoginPanel) {
     ui::AntarmukaUi u;
-    EXPECT_TRUE(u.panel_masuk().terbuka());
+    // The start shows the download panel while the checks run.
+    EXPECT_TRUE(u.panel_unduh().terbuka());
+    EXPECT_EQ(u.panel_unduh().status(), ui::STATUS_VERSI);
     EXPECT_FALSE(u.hud().visible());
     u.tampilkan_putus("");
     EXPECT_EQ(u.pemberitahuan_putus().pesan()->text(), "Disconnected from Pelwyn.\nPlease log in again.");
