@@ -4,11 +4,14 @@
 // data servers. No "--login": every session starts from the panels.
 //
 // With PELWYN_GAMBAR set to a folder, the tests save the pictures of the
-// screens they reach there (README lists them).
+// screens they reach there (README lists them); PELWYN_GAMBAR_UKURAN=WxH
+// sets the window size and PELWYN_GAMBAR_MODE=hp makes the chooser pick the
+// phone mode.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +156,13 @@ protected:
     // The client: the interface, the scene, the world drawn under it.
     void mulai_klien() {
         mesin::AppConfig c = mesin::TestDriver::default_config();
+        if (const char* uk = std::getenv("PELWYN_GAMBAR_UKURAN")) {
+            int w = 0, h = 0;
+            if (std::sscanf(uk, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                c.width = w;
+                c.height = h;
+            }
+        }
         d = std::make_unique<mesin::TestDriver>(c);
         ASSERT_TRUE(d->ok());
         u = std::make_unique<ui::AntarmukaUi>();
@@ -183,6 +193,7 @@ protected:
         for (int i = 0; i < n; ++i) langkah();
     }
     void klik(gui::Control* c) {
+        diam(1);  // laid out before its place is read
         ASSERT_TRUE(c->is_visible_in_tree()) << c->name;
         d->click(c->global_rect().center());
         diam(3);
@@ -210,7 +221,9 @@ protected:
         diam(3);
         ASSERT_TRUE(u->pilih_tampilan().terbuka());
         gambar("pilih_tampilan");
-        klik(u->pilih_tampilan().tombol(ui::ModeTampilan::TABLET));
+        const char* mode = std::getenv("PELWYN_GAMBAR_MODE");
+        klik(u->pilih_tampilan().tombol(mode && std::string(mode) == "hp" ? ui::ModeTampilan::HP
+                                                                            : ui::ModeTampilan::TABLET));
         ASSERT_TRUE(u->layar_depan().terbuka());
         EXPECT_TRUE(u->layar_depan().baris()->is_visible_in_tree());
         EXPECT_TRUE(u->layar_depan().tombol_tampilan()->is_visible_in_tree());
@@ -223,6 +236,7 @@ protected:
         u->panel_masuk().isian_sandi()->set_text("");
         ketik(u->panel_masuk().isian_nama(), nama);
         ketik(u->panel_masuk().isian_sandi(), sandi);
+        gambar("masuk");
         klik(u->panel_masuk().tombol_masuk());
     }
     bool di_dunia() { return tunggu([&] { return a->di_dunia() && u->di_dunia(); }); }
@@ -366,8 +380,10 @@ TEST_F(Depan, TheServerKilledInTheWorldShowsTheNoticeAndTheLoginCard) {
     ASSERT_TRUE(di_dunia());
     diam(60);
     u->tampilkan_putus({});
+    diam(2);
     gambar("putus_dunia");
     klik(u->pemberitahuan_putus().tombol_ok());
+    ASSERT_FALSE(u->pemberitahuan_putus().terbuka());
     srv.reset();
     ASSERT_TRUE(tunggu([&] { return u->pemberitahuan_putus().terbuka(); }));
     EXPECT_TRUE(u->panel_masuk().terbuka());
