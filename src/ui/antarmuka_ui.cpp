@@ -326,6 +326,9 @@ void AntarmukaUi::gagal(const std::string& teks) {
 void AntarmukaUi::set_status(const std::string& teks) {
     _status = teks;
     _hud->set_status(teks);
+    // Before the world the HUD is hidden: the login card tells how its
+    // login goes ("Entering map...").
+    if (!teks.empty() && _masuk->terbuka()) _masuk->set_pesan(teks);
 }
 
 void AntarmukaUi::pesan_akun(const std::string& teks) {

@@ -123,6 +123,12 @@ TEST(PesanAkun, AServerAnswerShowsInThePanelThatAsked) {
     u.buka_panel(dunia::JenisPanel::LOGIN);
     u.pesan_akun("[color=red]x[/color]");
     EXPECT_EQ(u.panel_masuk().pesan(), "[color=red]x[/color]");
+    // The session's status reaches the login card while it shows.
+    u.set_status("Entering map...");
+    EXPECT_EQ(u.panel_masuk().pesan(), "Entering map...");
+    u.buka_panel(dunia::JenisPanel::DEPAN);
+    u.set_status("Changing map...");
+    EXPECT_EQ(u.panel_masuk().pesan(), "Entering map...");
 }
 
 TEST(PesanAkun, ExactlyOneFrontScreenPanelShowsAndNoneInTheWorld) {
