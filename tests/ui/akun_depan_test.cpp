@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/line_edit.h"
 #include "mesin/files.h"
@@ -194,6 +195,29 @@ TEST(AlamatData, AFolderOutsideThePerUserFolderSkipsTheDownloadPanel) {
     EXPECT_EQ(siap, mesin::path_to_utf8(dalam));
     fs::remove_all(luar);
     fs::remove_all(dalam);
+}
+
+TEST(AlamatData, TheAutomaticLoginOfDevelopmentBuildsWaitsForTheData) {
+    const fs::path dalam = mesin::user_data_dir() / "Data";
+    fs::create_directories(dalam);
+    mesin::write_file_atomic(dalam / "manifest.json", std::string_view(R"({"berkas": []})"));
+    const fs::path cfg = mesin::user_data_dir() / "pengaturan.cfg";
+    mesin::write_file_atomic(cfg, std::string_view("[akun]\nmasuk_otomatis = true\nnama = \"Ayu\"\nsandi = \"Pw-77x\"\n"));
+    ui::AntarmukaUi u;
+    std::vector<std::string> diminta;
+    u.login_requested.connect([&](const std::string& n, const std::string& p, const std::string& d,
+                                  const std::string&) { diminta = {n, p, d}; });
+    EXPECT_TRUE(diminta.empty());
+    u.mulai_awal();
+#ifdef PELWYN_DEV
+    EXPECT_EQ(diminta, (std::vector<std::string>{"Ayu", "Pw-77x", mesin::path_to_utf8(dalam)}));
+    EXPECT_TRUE(u.panel_masuk().terbuka());
+#else
+    // A release build reads no stored password.
+    EXPECT_TRUE(diminta.empty());
+#endif
+    fs::remove_all(dalam);
+    fs::remove(cfg);
 }
 
 TEST(AlamatData, TheWelcomeHidesTheButtonRowAndTheDisplayButtonUntilAModeIsChosen) {
