@@ -35,15 +35,15 @@ struct AsetAntarmuka {
     aset::QvEfek* efek = nullptr;
 };
 
-// The panels that the scene root and the scripted options open by kind.
-// Their names on the command line ("--panel NAME") are the ones of
-// `nama_panel`; any other name means the front panel.
 // A spell of the active hotbar: the spell slot it casts and its record.
 struct SihirHotbar {
     int slot = 0;
     protokol::InfoSihir sihir;
 };
 
+// The panels that the scene root and the scripted options open by kind.
+// Their names on the command line ("--panel NAME") are the ones of
+// `nama_panel`; any other name means the front panel.
 enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS, TAMPILAN };
 
 const char* nama_panel(JenisPanel p);
