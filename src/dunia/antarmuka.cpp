@@ -7,7 +7,7 @@ namespace dunia {
 
 namespace {
 
-constexpr std::array<std::pair<JenisPanel, const char*>, 8> NAMA_PANEL{{
+constexpr std::array<std::pair<JenisPanel, const char*>, 12> NAMA_PANEL{{
     {JenisPanel::DEPAN, "depan"},
     {JenisPanel::LOGIN, "login"},
     {JenisPanel::DAFTAR, "daftar"},
@@ -16,6 +16,10 @@ constexpr std::array<std::pair<JenisPanel, const char*>, 8> NAMA_PANEL{{
     {JenisPanel::SIHIR, "sihir"},
     {JenisPanel::TAS, "tas"},
     {JenisPanel::TAMPILAN, "tampilan"},
+    {JenisPanel::MENU, "menu"},
+    {JenisPanel::SETTING, "setting"},
+    {JenisPanel::TEMAN, "teman"},
+    {JenisPanel::ABAIKAN, "abaikan"},
 }};
 
 }  // namespace

@@ -44,7 +44,11 @@ struct SihirHotbar {
 // The panels that the scene root and the scripted options open by kind.
 // Their names on the command line ("--panel NAME") are the ones of
 // `nama_panel`; any other name means the front panel.
-enum class JenisPanel : uint8_t { DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS, TAMPILAN };
+enum class JenisPanel : uint8_t {
+    DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS, TAMPILAN,
+    // The in-game menu, its settings box, and the friend and ignore lists.
+    MENU, SETTING, TEMAN, ABAIKAN,
+};
 
 const char* nama_panel(JenisPanel p);
 JenisPanel panel_dari_nama(std::string_view nama);

@@ -41,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,10 @@ class PanelDaftar;
 class PanelGantiSandi;
 class PanelUnduh;
 class PilihTampilan;
+class KotakChat;
+class PanelMenu;
+class PanelDaftarNama;
+struct NilaiSetting;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -84,13 +89,11 @@ std::string tebak_folder();
 // What the root keeps for the panels that are not built yet: the latest
 // record of each kind, bounded whatever the server sends.
 struct Simpanan {
-    static constexpr size_t BARIS_CHAT_MAKS = 200;
     static constexpr size_t DURASI_MAKS = 64;
     static constexpr size_t BARIS_TUKAR_MAKS = 64;
     static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
     static constexpr int SEL_HOTBAR = 10;  // cells of a hotbar
 
-    std::deque<std::pair<std::string, mesin::Color>> chat;
     std::optional<dunia::Potret> potret;
     std::optional<protokol::Stats> stats;
     std::optional<std::pair<int, int>> efek_pratinjau;
@@ -153,6 +156,36 @@ public:
     void set_kontrol_gerak(KontrolGerak k);
     // Stores the movement control's direction (0 to 3, -1 none).
     void set_dir(int d) { _arah = d; }
+
+    // --- chat, menu and settings, name lists ---------------------------------
+    KotakChat& chat();
+    // Asks through the chat field; `lanjut` gets the trimmed answer.
+    void tanya_lewat_chat(const std::string& label, const std::string& pesan,
+                          std::function<void(const std::string&)> lanjut);
+    void mulai_obrolan(int mode, const std::string& ke = "");
+    void fokus_chat();
+    void lepas_chat();
+    // The menu on its main list, or directly on the settings box.
+    void buka_menu();
+    void buka_setting();
+    PanelMenu& panel_menu() { return *_menu; }
+    // The values the settings box shows (sound and music from the sound
+    // player when there is one, else as saved).
+    NilaiSetting nilai_setting() const;
+    void set_animasi_sihir(bool nyala);
+    void set_bangunan_transparan(bool nyala);
+    void set_tanda_warp(bool nyala);
+    // Sound effects and music: saved at once, applied to the sound player
+    // when there is one (else when it is handed over).
+    void set_efek_nyala(bool nyala);
+    void set_musik_nyala(bool nyala);
+    // Master volume in steps (keys): rounded to 0.1, kept within 0 to 1.
+    void ubah_volume(double langkah);
+    double volume() const { return _volume; }
+    void set_alfa_tombol(float alfa);
+    // The friend ("teman") or ignore ("abaikan") list of the character in play.
+    void buka_daftar_nama(const std::string& jenis);
+    PanelDaftarNama& panel_nama() { return *_daftar_nama; }
 
     // --- login glue -----------------------------------------------------------
     // The login button (and Enter in the password field): checks the fields,
@@ -228,7 +261,8 @@ public:
     bool tutup_lapis_teratas() override;
     void pakai_sprite_karakter(aset::QvChar* k) override;
     void pakai_aset(const dunia::AsetAntarmuka& a) override { _aset = a; }
-    void pakai_suara(aset::QvSuara* s) override { _suara = s; }
+    // Takes the sound player and applies the saved switches and volume to it.
+    void pakai_suara(aset::QvSuara* s) override;
     void uji_unduh(const std::string& url) override;
     void buka_panel(dunia::JenisPanel panel) override;
     void uji_daftar(const std::string& nama, const std::string& sandi) override;
@@ -266,12 +300,18 @@ private:
     void _per_frame();
     // The world view is magnified in phone mode while no front-screen panel shows.
     void _perbarui_skala();
+    // Chat, menu and name lists: built and wired once.
+    void _pasang_obrolan();
+    void _terapkan_volume();
 
     gui::Ui _ui;
     Akar* _akar = nullptr;
     Hud* _hud = nullptr;
     PanelMasuk* _masuk = nullptr;
     PemberitahuanPutus* _putus = nullptr;
+    PanelMenu* _menu = nullptr;
+    PanelDaftarNama* _daftar_nama = nullptr;
+    double _volume = 1.0;
     std::vector<Panel*> _panel;
     std::vector<Panel*> _terbuka;
 

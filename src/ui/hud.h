@@ -1,7 +1,8 @@
 // The in-world layer of the interface: the movement control at the bottom
-// left and the status line in the right column. It is shown once the world
-// is entered and hidden on the front screen. The other HUD elements join it
-// as their panels are built.
+// left, the status line in the right column, the chat box along the bottom
+// between the movement control and the hotbar's place, and the menu button
+// at the top right. It is shown once the world is entered and hidden on the
+// front screen. The other HUD elements join it as their panels are built.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,10 @@
 
 #include "gui/control.h"
 #include "mesin/signal.h"
+#include "ui/ui_gaya.h"
 
 namespace gui {
+class Button;
 class Label;
 }
 namespace kontrol {
@@ -18,6 +21,8 @@ class KontrolArah;
 }
 
 namespace ui {
+
+class KotakChat;
 
 // The movement controls the player can choose (settings "kontrol" / "gerak").
 enum class KontrolGerak : uint8_t { JOYSTICK, DPAD };
@@ -47,12 +52,27 @@ public:
     void set_status(const std::string& teks);
     gui::Label* label_status() const { return _status; }
 
+    // --- chat box and menu button -------------------------------------------
+    // The menu button: right-anchored, x -296 to -240, y 10 to 58.
+    static constexpr float MENU_KIRI = -296, MENU_KANAN = -240, MENU_ATAS = 10, MENU_BAWAH = 58;
+    // Widths the chat box leaves to the attack cluster and the hotbar.
+    static constexpr float SERANG_TABLET = 180, SERANG_HP = 140;
+    static constexpr float KOTAK_HOTBAR = 87, KOTAK_HOTBAR_HP = 60, CHAT_MIN = 300;
+    KotakChat* chat() const { return _chat; }
+    gui::Button* tombol_menu() const { return _menu; }
+    // Places the chat box for the mode and the view size (again on every resize).
+    void tata_letak(ModeTampilan mode);
+    mesin::Signal<> menu_ditekan;
+
     // The movement control's direction changes (0 to 3, -1 none).
     mesin::Signal<int> arah_berubah;
 
 private:
     kontrol::KontrolArah* _kontrol = nullptr;
     gui::Label* _status = nullptr;
+    KotakChat* _chat = nullptr;
+    gui::Button* _menu = nullptr;
+    ModeTampilan _mode = ModeTampilan::TABLET;
     float _alfa = 0.75f;
 };
 

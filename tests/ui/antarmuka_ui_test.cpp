@@ -11,6 +11,7 @@
 #include "mesin/files.h"
 #include "mesin/settings.h"
 #include "ui/antarmuka_ui.h"
+#include "ui/kotak_chat.h"
 #include "ui/panel_masuk.h"
 #include "ui/panel_unduh.h"
 #include "ui/putus_koneksi.h"
@@ -151,7 +152,7 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     EXPECT_LE(s.durasi.size(), ui::Simpanan::DURASI_MAKS);
     EXPECT_LE(s.barang.size(), (size_t)ui::Simpanan::SLOT_MAKS);
     EXPECT_LE(s.baris_tukar.size(), ui::Simpanan::BARIS_TUKAR_MAKS);
-    EXPECT_EQ(s.chat.size(), ui::Simpanan::BARIS_CHAT_MAKS);
+    EXPECT_LE(u.chat().baris(), ui::KotakChat::MAX_BARIS_CHAT);
     EXPECT_EQ(s.durasi.back().first, "buff 199999");
     // A removed spell, an aether that ran out and a buff that ended are gone.
     protokol::InfoSihir api;
@@ -169,7 +170,7 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     EXPECT_TRUE(s.aether.empty());
     EXPECT_TRUE(s.durasi.empty());
     EXPECT_TRUE(s.barang.empty());
-    EXPECT_TRUE(s.chat.empty());
+    EXPECT_EQ(u.chat().baris(), 0);
     EXPECT_FALSE(s.popup);
     EXPECT_FALSE(s.minitext);
     EXPECT_TRUE(s.baris_tukar.empty());
