@@ -111,6 +111,12 @@ public:
     virtual void pakai_suara(aset::QvSuara* suara) = 0;
     // Scripted start-up: start the data download (empty: the current address).
     virtual void uji_unduh(const std::string& url) = 0;
+    // --- chat and name lists (keys and scripted runs use them) -------------
+    // Switches the chat to a mode (and whisper target) and focuses its field.
+    virtual void mulai_obrolan(int mode, const std::string& ke) = 0;
+    // Adds a name to the character's friend (TEMAN) or ignore (ABAIKAN) list
+    // as the list panel's "Add" does (saved and sent to the server).
+    virtual void tambah_daftar_nama(JenisPanel daftar, const std::string& nama) = 0;
     virtual void buka_panel(JenisPanel panel) = 0;
     // Scripted registration: the registration panel shows, its fields are
     // filled and "CREATE" is pressed (the panel's checks apply).

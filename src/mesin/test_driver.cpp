@@ -124,7 +124,7 @@ void TestDriver::touch_down(int finger, Vec2 pos) {
 void TestDriver::touch_move(int finger, Vec2 pos) { _touch(InputType::TouchMotion, finger, pos); }
 void TestDriver::touch_up(int finger, Vec2 pos) { _touch(InputType::TouchUp, finger, pos); }
 
-static void key_event(App& app, int32_t keycode, uint16_t mods, bool down) {
+void push_key(App& app, int32_t keycode, uint16_t mods, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
@@ -134,14 +134,16 @@ static void key_event(App& app, int32_t keycode, uint16_t mods, bool down) {
     app.push_sdl_event(e);
 }
 
-void TestDriver::key_down(int32_t keycode, uint16_t mods) { key_event(*_app, keycode, mods, true); }
-void TestDriver::key_up(int32_t keycode, uint16_t mods) { key_event(*_app, keycode, mods, false); }
+void TestDriver::key_down(int32_t keycode, uint16_t mods) { push_key(*_app, keycode, mods, true); }
+void TestDriver::key_up(int32_t keycode, uint16_t mods) { push_key(*_app, keycode, mods, false); }
 void TestDriver::press_key(int32_t keycode, uint16_t mods) {
     key_down(keycode, mods);
     key_up(keycode, mods);
 }
 
-void TestDriver::type_text(const std::string& utf8) {
+void TestDriver::type_text(const std::string& utf8) { push_text(*_app, utf8); }
+
+void push_text(App& app, const std::string& utf8) {
     // SDL carries at most 31 bytes per text event; split on character boundaries.
     size_t i = 0;
     while (i < utf8.size()) {
@@ -157,7 +159,7 @@ void TestDriver::type_text(const std::string& utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         std::memcpy(e.text.text, utf8.data() + i, std::min(n, utf8.size() - i));
-        _app->push_sdl_event(e);
+        app.push_sdl_event(e);
         i += n;
     }
 }

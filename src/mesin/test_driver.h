@@ -15,6 +15,9 @@ namespace mesin {
 // TouchDown, TouchMotion or TouchUp, pos and relative in logical
 // coordinates. The test driver and the client's scripted touch use it.
 void push_touch(App& app, InputType type, int finger, Vec2 pos, Vec2 relative = {});
+// A key press or release, and typed text, through the same path.
+void push_key(App& app, int32_t keycode, uint16_t mods, bool down);
+void push_text(App& app, const std::string& utf8);
 
 class TestDriver {
 public:

@@ -204,6 +204,10 @@ private:
         bool buru = false;
         int buru_look = -1;
         std::optional<std::string> unduh;  // empty: the current data address
+        // Chat and lists through the interface: a whisper typed into the
+        // chat field, a name added to the ignore list.
+        std::optional<std::pair<std::string, std::string>> bisik;
+        std::optional<std::string> abaikan;
     } _opsi;
     bool _sudah_masuk_sekali = false;  // the "once" options have run
     bool _sudah_pilih = false;

@@ -5,6 +5,7 @@
 
 #include "mesin/app.h"
 #include "mesin/log.h"
+#include "mesin/test_driver.h"
 #include "sesi/adegan.h"
 
 namespace sesi {
@@ -30,6 +31,8 @@ constexpr double TUNGGU_RAPAL = 1.5;
 constexpr double TUNGGU_EFEK = 3.0;
 constexpr double TUNGGU_BURU = 3.0;
 constexpr int DETIK_EFEK = 8;
+constexpr double TUNGGU_BISIK = 2.0;  // after an ignore given at the same time
+constexpr int MODE_BISIK = 4;
 
 }  // namespace
 
@@ -72,6 +75,10 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
             _opsi.unduh = *b;
         } else if (a == "--paksa-unduh") {
             _opsi.unduh = std::string();
+        } else if (a == "--bisik" && b && arg(i + 2)) {
+            _opsi.bisik.emplace(*b, *arg(i + 2));
+        } else if (a == "--abaikan" && b) {
+            _opsi.abaikan = *b;
         }
     }
     // The options that act at once.
@@ -114,6 +121,25 @@ void Adegan::_opsi_saat_masuk() {
         });
     }
     if (_opsi.klik) _nanti(TUNGGU_AKSI, [this] { _klik_terdekat(); });
+    if (_opsi.abaikan) {
+        const std::string nama = *_opsi.abaikan;
+        _nanti(TUNGGU_AKSI, [this, nama] {
+            mesin::log_line("[uji] abaikan " + nama);
+            _ui.tambah_daftar_nama(dunia::JenisPanel::ABAIKAN, nama);
+        });
+    }
+    if (_opsi.bisik) {
+        const auto [ke, teks] = *_opsi.bisik;
+        // Typed into the chat field through the app's own input path.
+        _nanti(TUNGGU_AKSI + TUNGGU_BISIK, [this, ke, teks] {
+            mesin::log_line("[uji] bisik lewat kolom chat ke " + ke + ": " + teks);
+            _ui.mulai_obrolan(MODE_BISIK, ke);
+            if (!_app) return;
+            mesin::push_text(*_app, teks);
+            mesin::push_key(*_app, mesin::key::RETURN, 0, true);
+            mesin::push_key(*_app, mesin::key::RETURN, 0, false);
+        });
+    }
     if (_opsi.pakai) {
         const int slot = *_opsi.pakai;
         _nanti(TUNGGU_AKSI, [this, slot] { _pakai_barang(slot); });

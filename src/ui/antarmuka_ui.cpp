@@ -730,4 +730,9 @@ void AntarmukaUi::set_alfa_tombol(float alfa) {
 
 void AntarmukaUi::buka_daftar_nama(const std::string& jenis) { _daftar_nama->buka_daftar(jenis, _nama); }
 
+void AntarmukaUi::tambah_daftar_nama(dunia::JenisPanel daftar, const std::string& nama) {
+    buka_daftar_nama(daftar == dunia::JenisPanel::ABAIKAN ? PanelDaftarNama::ABAIKAN : PanelDaftarNama::TEMAN);
+    _daftar_nama->tambah(nama);
+}
+
 }  // namespace ui

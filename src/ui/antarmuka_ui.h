@@ -162,7 +162,8 @@ public:
     // Asks through the chat field; `lanjut` gets the trimmed answer.
     void tanya_lewat_chat(const std::string& label, const std::string& pesan,
                           std::function<void(const std::string&)> lanjut);
-    void mulai_obrolan(int mode, const std::string& ke = "");
+    void mulai_obrolan(int mode, const std::string& ke = "") override;
+    void tambah_daftar_nama(dunia::JenisPanel daftar, const std::string& nama) override;
     void fokus_chat();
     void lepas_chat();
     // The menu on its main list, or directly on the settings box.

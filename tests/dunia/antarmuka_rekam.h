@@ -84,6 +84,10 @@ public:
     void pakai_aset(const dunia::AsetAntarmuka&) override { _catat("pakai_aset"); }
     void pakai_suara(aset::QvSuara*) override { _catat("pakai_suara"); }
     void uji_unduh(const std::string& url) override { _catat("uji_unduh " + url); }
+    void mulai_obrolan(int mode, const std::string& ke) override { _catat(mesin::strf("mulai_obrolan %d %s", mode, ke.c_str())); }
+    void tambah_daftar_nama(dunia::JenisPanel d, const std::string& n) override {
+        _catat(std::string("tambah_daftar_nama ") + dunia::nama_panel(d) + " " + n);
+    }
     void buka_panel(dunia::JenisPanel p) override { _catat(std::string("buka_panel ") + dunia::nama_panel(p)); }
     // The password is never recorded.
     void uji_daftar(const std::string& nama, const std::string&) override { _catat("uji_daftar " + nama); }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -442,4 +443,40 @@ TEST_F(E2e, AScreenshotOfAHuntShowsTheTargetsRingHealthBarAndDamageNumbers) {
         if (const char* simpan = std::getenv("PELWYN_TANGKAPAN"))
             fs::copy_file(f, fs::path(simpan) / f.filename(), fs::copy_options::overwrite_existing);
     }
+
+// Two players chat through the chat field: speech reaches both logs, a
+// whisper typed into the field reaches the other player, and once that
+// player ignores the first the server refuses the next whisper with its own
+// text; the server keeps the ignore list on the account.
+TEST_F(E2e, WhisperThroughTheChatFieldAndTheIgnoreListOfTheOtherPlayer) {
+    mulai_server(R"({"mulai": {"peta": 1, "x": 115, "y": 44, "arah": 1}, "makhluk_diam": true})");
+    if (HasFatalFailure()) return;
+    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi-Sandi-77", "--shot",
+                                                 (kerja / "daftar.png").string(), "--wait", "3"});
+    ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
+    daftar.tunggu_selesai(20);
+
+    uji::Proses& budi = mulai_klien("budi", "Budi-Sandi-77");
+    ASSERT_TRUE(budi.tunggu("[map] #1 ", 20)) << budi.keluaran();
+    uji::Proses& demo = mulai_klien("demo", "demo", {"--say", "halo semua", "--bisik", "budi", "halo rahasia"});
+    ASSERT_TRUE(demo.tunggu("[uji] bisik lewat kolom chat ke budi: halo rahasia", 25)) << demo.keluaran();
+    EXPECT_TRUE(budi.tunggu("[chat] demo: halo semua", 10)) << budi.keluaran();
+    EXPECT_TRUE(demo.tunggu("[chat] demo: halo semua", 10)) << demo.keluaran();
+    EXPECT_TRUE(budi.tunggu("[chat] demo\" halo rahasia", 10)) << budi.keluaran();
+    EXPECT_TRUE(demo.tunggu("[chat] budi> halo rahasia", 10)) << demo.keluaran();
+    EXPECT_TRUE(server->tunggu("demo: bisik ke=budi", 5)) << server->keluaran();
+
+    // Budi ignores demo through the list panel: saved on the client, sent, kept by the server.
+    klien.clear();
+    uji::Proses& budi2 = mulai_klien("budi", "Budi-Sandi-77", {"--abaikan", "Demo"});
+    ASSERT_TRUE(budi2.tunggu("[uji] abaikan Demo", 25)) << budi2.keluaran();
+    ASSERT_TRUE(server->tunggu("budi: abaikan tambah Demo", 10)) << server->keluaran();
+    uji::Proses& demo2 = mulai_klien("demo", "demo", {"--bisik", "budi", "masih di sana?"});
+    ASSERT_TRUE(demo2.tunggu("[uji] bisik lewat kolom chat ke budi: masih di sana?", 25)) << demo2.keluaran();
+    EXPECT_TRUE(demo2.tunggu("budi is ignoring you.", 10)) << demo2.keluaran();
+    EXPECT_EQ(budi2.keluaran().find("masih di sana?"), std::string::npos) << budi2.keluaran();
+    std::ifstream akun(kerja / "state" / "akun.json");
+    std::stringstream isi;
+    isi << akun.rdbuf();
+    EXPECT_TRUE(std::regex_search(isi.str(), std::regex(R"("abaikan": \[\s*"Demo"\s*\])"))) << isi.str();
 }

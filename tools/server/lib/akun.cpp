@@ -1,5 +1,7 @@
 #include "server/lib/akun.h"
 
+#include <tuple>
+
 #include <cctype>
 
 #include "mesin/digest.h"
@@ -91,6 +93,15 @@ bool Akun::muat(const std::filesystem::path& folder) {
                         a.tas.push_back({s[0].get<int>(), (uint32_t)std::max(0, s[1].get<int>())});
                     }
                 }
+                for (auto [kunci, daftar, maks] : {std::tuple{"teman", &a.teman, MAKS_TEMAN},
+                                                    std::tuple{"abaikan", &a.abaikan, MAKS_ABAIKAN}}) {
+                    auto t = e.find(kunci);
+                    if (t == e.end() || !t->is_array()) continue;
+                    for (const auto& n : *t)
+                        if (n.is_string() && daftar->size() < maks && n.get<std::string>().size() <= MAKS_NAMA_DAFTAR)
+                            daftar->push_back(n.get<std::string>());
+                }
+                a.klan = ambil_teks(e, "klan", "Pelwyn");
                 _id_berikut = std::max(_id_berikut, a.id + 1);
                 _akun[huruf_kecil(a.nama)] = std::move(a);
             }
@@ -113,7 +124,8 @@ bool Akun::simpan() const {
                           {"warna_wajah", a.rupa.warna_wajah}, {"warna_rambut", a.rupa.warna_rambut},
                           {"sex", a.rupa.sex}, {"totem", a.rupa.totem}, {"peta", a.peta}, {"x", a.x},
                           {"y", a.y}, {"arah", a.arah}, {"level", a.level}, {"hp", a.hp}, {"mp", a.mp},
-                          {"exp", a.exp}, {"gold", a.gold}, {"baru", a.baru}, {"tas", tas}});
+                          {"exp", a.exp}, {"gold", a.gold}, {"baru", a.baru}, {"tas", tas},
+                          {"teman", a.teman}, {"abaikan", a.abaikan}, {"klan", a.klan}});
     }
     mesin::OrderedJson j = {{"versi", 1}, {"akun", daftar}};
     return mesin::write_file_atomic(_berkas, mesin::dump_json(j, 1));

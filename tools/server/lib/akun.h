@@ -34,6 +34,10 @@ struct DataAkun {
     uint32_t exp = 0, gold = 100;
     std::vector<IsiTas> tas;  // slot 1 at index 0
     bool baru = true;         // not yet entered the world
+    // Friends and ignored names as the client last sent them, and the clan
+    // whose chat the account takes part in.
+    std::vector<std::string> teman, abaikan;
+    std::string klan = "Pelwyn";
 };
 
 class Akun {
@@ -41,6 +45,7 @@ public:
     static constexpr int ITERASI = 100000;
     static constexpr size_t MAKS_NAMA = 12;
     static constexpr size_t MAKS_SANDI = 32;
+    static constexpr size_t MAKS_TEMAN = 20, MAKS_ABAIKAN = 50, MAKS_NAMA_DAFTAR = 16;
 
     // Reads the accounts of the folder; the account demo / demo is added when missing.
     bool muat(const std::filesystem::path& folder);

@@ -26,9 +26,9 @@ constexpr int VERSI = 0, HASIL = 2, REDIRECT = 3, POSISI = 4, SEL = 6, OBJEK = 7
 }
 
 // Chat kinds the client colours: 0 whisper, 3 small notice, 4 shout echo,
-// 5 system, 8 pop-up, 11 group.
+// 5 system, 8 pop-up, 11 group, 12 clan.
 namespace chat {
-constexpr int BISIK = 0, PEMBERITAHUAN = 3, TERIAK = 4, SISTEM = 5, POPUP = 8, GRUP = 11;
+constexpr int BISIK = 0, PEMBERITAHUAN = 3, TERIAK = 4, SISTEM = 5, POPUP = 8, GRUP = 11, KLAN = 12;
 }
 
 struct Rupa {

@@ -412,12 +412,18 @@ void Server::_perintah(Sambungan& s, Pemain& p, int op, const QvBaca& d) {
             if (!butuh(2)) return;
             std::string n = d.teks(2, *d.u8(1));
             log(mesin::strf("%s %s", *d.u8(0) == 2 ? "tambah" : "hapus", n.c_str()));
+            _on_abaikan(p, *d.u8(0) == 2, n);
             return;
         }
-        case 119:
+        case 119: {
             if (!butuh(1)) return;
-            log(mesin::strf("jumlah=%u", *d.u8(0)));
+            const std::vector<std::string> teman = _baca_teman(d);
+            std::string daftar;
+            for (const std::string& n : teman) daftar += (daftar.empty() ? "" : ",") + n;
+            log(mesin::strf("jumlah=%u nama=%s", *d.u8(0), daftar.c_str()));
+            _on_teman(p, teman);
             return;
+        }
         case 74:
             if (!butuh(5)) return;
             log(mesin::strf("jenis=%u mitra=%u", *d.u8(0), *d.u32(1)));

@@ -157,6 +157,11 @@ private:
     // --- social (server_sosial.cpp) ---
     void _on_ucap(Pemain& p, const protokol::QvBaca& d);
     void _on_bisik(Pemain& p, const protokol::QvBaca& d);
+    // Friend and ignore lists, kept on the account; the ignore list refuses whispers.
+    static std::vector<std::string> _baca_teman(const protokol::QvBaca& d);
+    void _on_teman(Pemain& p, const std::vector<std::string>& nama);
+    void _on_abaikan(Pemain& p, bool tambah, const std::string& nama);
+    bool _mengabaikan(const Pemain& penerima, const std::string& pengirim);
     void _on_klik(Pemain& p, uint32_t id);
     void _on_daftar_pemain(Pemain& p);
     void _on_minta(Pemain& p, int jenis);

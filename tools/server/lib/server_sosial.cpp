@@ -51,7 +51,16 @@ void Server::_on_bisik(Pemain& p, const QvBaca& d) {
         return;
     }
     if (tujuan == "!") {
-        _pemberitahuan(p, "You are not in a clan.");
+        const DataAkun* a = _akun.cari(p.nama);
+        if (!a || a->klan.empty()) {
+            _pemberitahuan(p, "You are not in a clan.");
+            return;
+        }
+        for (auto& [id, q] : _dunia.pemain()) {
+            const DataAkun* b = q.s ? _akun.cari(q.nama) : nullptr;
+            if (b && b->klan == a->klan)
+                _kirim(q, op::CHAT, pesan::chat(chat::KLAN, "<" + a->klan + "> " + p.nama + ": " + teks));
+        }
         return;
     }
     Pemain* q = _dunia.cari_pemain_nama(tujuan);
@@ -63,8 +72,50 @@ void Server::_on_bisik(Pemain& p, const QvBaca& d) {
         _pemberitahuan(p, q->nama + " does not take whispers.");
         return;
     }
+    if (_mengabaikan(*q, p.nama)) {
+        _pemberitahuan(p, q->nama + " is ignoring you.");
+        return;
+    }
     _kirim(*q, op::CHAT, pesan::chat(chat::BISIK, p.nama + "\" " + teks));
     _kirim(p, op::CHAT, pesan::chat(chat::BISIK, q->nama + "> " + teks));
+}
+
+std::vector<std::string> Server::_baca_teman(const QvBaca& d) {
+    std::vector<std::string> nama;
+    const uint32_t n = d.u8(0).value_or(0);
+    size_t pos = 1;
+    for (uint32_t i = 0; i < n && nama.size() < Akun::MAKS_TEMAN; ++i) {
+        const std::optional<uint32_t> len = d.u8(pos);
+        if (!len || pos + 1 + *len > d.size()) break;  // a short frame: the names read so far
+        nama.push_back(d.teks(pos + 1, *len));
+        pos += 1 + *len;
+    }
+    return nama;
+}
+
+void Server::_on_teman(Pemain& p, const std::vector<std::string>& nama) {
+    DataAkun* a = _akun.cari(p.nama);
+    if (!a) return;
+    a->teman.clear();
+    for (const std::string& n : nama)
+        if (n.size() <= Akun::MAKS_NAMA_DAFTAR) a->teman.push_back(n);
+    _akun.simpan();
+}
+
+void Server::_on_abaikan(Pemain& p, bool tambah, const std::string& nama) {
+    DataAkun* a = _akun.cari(p.nama);
+    if (!a || nama.empty() || nama.size() > Akun::MAKS_NAMA_DAFTAR) return;
+    const std::string k = huruf_kecil(nama);
+    std::erase_if(a->abaikan, [&](const std::string& n) { return huruf_kecil(n) == k; });
+    if (tambah && a->abaikan.size() < Akun::MAKS_ABAIKAN) a->abaikan.push_back(nama);
+    _akun.simpan();
+}
+
+bool Server::_mengabaikan(const Pemain& penerima, const std::string& pengirim) {
+    const DataAkun* a = _akun.cari(penerima.nama);
+    if (!a) return false;
+    const std::string k = huruf_kecil(pengirim);
+    return std::any_of(a->abaikan.begin(), a->abaikan.end(), [&](const std::string& n) { return huruf_kecil(n) == k; });
 }
 
 void Server::_on_klik(Pemain& p, uint32_t id) {
