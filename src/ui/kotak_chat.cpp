@@ -173,14 +173,22 @@ void KotakChat::tambah_chat(const std::string& teks, Color warna) {
                                           bulat_warna(warna.b)) +
                               RichTextLabel::escape(teks) + "[/color]\n";
     _riwayat_warna.push_back(baris);
-    _log->append_text(baris);
+    _tulis_log(baris);
     ++_baris;
     if (_baris > MAX_BARIS_CHAT) {
         _riwayat_warna.erase(_riwayat_warna.begin(), _riwayat_warna.begin() + (ptrdiff_t)(_riwayat_warna.size() / 2));
         _log->clear();
-        for (const std::string& b : _riwayat_warna) _log->append_text(b);
+        for (const std::string& b : _riwayat_warna) _tulis_log(b);
         _baris = (int)_riwayat_warna.size();
     }
+}
+
+void KotakChat::_tulis_log(const std::string& baris) {
+    // Each kept line ends with its break; the log breaks before a line
+    // instead, so no empty line waits at the bottom.
+    const std::string_view tanpa(baris.data(), baris.size() - 1);
+    if (_log->paragraph_count() == 0) _log->append_text(tanpa);
+    else _log->append_text("\n" + std::string(tanpa));
 }
 
 void KotakChat::bersihkan_sesi() {

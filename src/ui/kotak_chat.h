@@ -136,6 +136,7 @@ private:
     bool _tombol_riwayat(bool naik);
     void _batal_tanya();
     void _angkat();
+    void _tulis_log(const std::string& baris);
 
     gui::RichTextLabel* _log = nullptr;
     gui::LineEdit* _isian = nullptr;
