@@ -728,6 +728,24 @@ void AntarmukaUi::set_alfa_tombol(float alfa) {
     _menu->segarkan(nilai_setting());
 }
 
+void AntarmukaUi::daftar_huruf_tas() {
+    const mesin::Color abu(0.85f, 0.85f, 0.85f);
+    if (_simpan.barang.empty()) {
+        tambah_chat("Bag is empty.", KotakChat::WARNA_PERINGATAN);
+        return;
+    }
+    for (const auto& [slot, b] : _simpan.barang)
+        tambah_chat(mesin::strf("%s: %s%s", huruf_slot(slot).c_str(), b.nama.c_str(),
+                                b.jumlah > 1 ? (" (" + mesin::thousands(b.jumlah) + ")").c_str() : ""),
+                    abu);
+}
+
+void AntarmukaUi::daftar_huruf_sihir() {
+    const mesin::Color abu(0.85f, 0.85f, 0.85f);
+    for (const auto& [slot, s] : _simpan.sihir)
+        tambah_chat(mesin::strf("%s: %s", huruf_slot(slot).c_str(), s.nama.c_str()), abu);
+}
+
 void AntarmukaUi::buka_daftar_nama(const std::string& jenis) { _daftar_nama->buka_daftar(jenis, _nama); }
 
 void AntarmukaUi::tambah_daftar_nama(dunia::JenisPanel daftar, const std::string& nama) {

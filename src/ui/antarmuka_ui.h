@@ -184,6 +184,10 @@ public:
     void ubah_volume(double langkah);
     double volume() const { return _volume; }
     void set_alfa_tombol(float alfa);
+    // One chat line per bag slot ("a: Apple (12)") or spell slot, in slot
+    // order, for the keyboard prompts that ask for slot letters.
+    void daftar_huruf_tas();
+    void daftar_huruf_sihir();
     // The friend ("teman") or ignore ("abaikan") list of the character in play.
     void buka_daftar_nama(const std::string& jenis);
     PanelDaftarNama& panel_nama() { return *_daftar_nama; }

@@ -12,6 +12,7 @@
 #include "sesi/adegan_uji.h"
 #include "ui/antarmuka_ui.h"
 #include "ui/hud.h"
+#include "ui/kotak_chat.h"
 #include "ui/panel.h"
 #include "ui/putus_koneksi.h"
 
@@ -218,3 +219,51 @@ TEST_F(AntarmukaLoopback, AFullViewPanelHidesTheMovementControlAndLetsGoOfIt) {
 }
 
 }  // namespace
+
+// Each chat mode typed into the HUD's chat field reaches the map server as
+// its command: speech and shout as speech of kind 0 and 1, group and clan as
+// whispers to "!!" and "!", a whisper to the name given first.
+TEST_F(AntarmukaLoopback, EachChatModeTypedInTheFieldSendsItsCommand) {
+    masuk_dunia();
+    if (HasFatalFailure()) return;
+    diam(3);
+    ui::KotakChat& c = u.chat();
+    const auto klik = [&](gui::Control* k) {
+        d.click(k->global_rect().center());
+        diam(2);
+    };
+    const auto baris = [&](int mode, const std::string& teks) {
+        klik(c.tombol_mode());
+        klik(c.pilihan_mode()[(size_t)mode]);
+        d.type_text(teks);
+        d.press_key(mesin::key::RETURN);
+        diam(2);
+    };
+    peta.take();
+    baris(0, "hi all");
+    baris(1, "HI ALL");
+    baris(2, "group hi");
+    baris(3, "clan hi");
+    baris(4, "Budi");  // the name first
+    d.type_text("psst");
+    d.press_key(mesin::key::RETURN);
+    constexpr int OP_UCAP = 14, OP_BISIK = 25;
+    const auto teks8 = [](const Bytes& b, size_t pos) {
+        return pos < b.size() ? std::string(b.begin() + (long)pos + 1, b.begin() + (long)std::min(b.size(), pos + 1 + b[pos]))
+                              : std::string();
+    };
+    std::vector<Frame> got = terima_sampai([&](const std::vector<Frame>& g) { return dengan_op(g, OP_BISIK).size() >= 3; });
+    const std::vector<Bytes> ucap = dengan_op(got, OP_UCAP), bisik = dengan_op(got, OP_BISIK);
+    ASSERT_EQ(ucap.size(), 2u);
+    EXPECT_EQ(ucap[0][0], 0);
+    EXPECT_EQ(teks8(ucap[0], 1), "hi all");
+    EXPECT_EQ(ucap[1][0], 1);
+    EXPECT_EQ(teks8(ucap[1], 1), "HI ALL");
+    ASSERT_EQ(bisik.size(), 3u);
+    std::vector<std::pair<std::string, std::string>> tujuan;
+    for (const Bytes& b : bisik) tujuan.emplace_back(teks8(b, 0), teks8(b, 1 + (b.empty() ? 0 : b[0])));
+    EXPECT_EQ(tujuan, (std::vector<std::pair<std::string, std::string>>{
+                          {"!!", "group hi"}, {"!", "clan hi"}, {"Budi", "psst"}}));
+    // Nothing typed walked the player.
+    EXPECT_TRUE(arah_jalan(got).empty());
+}

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "gui/line_edit.h"
 #include "kontrol/joystick.h"
 #include "kontrol/tombol_arah.h"
+#include "mesin/audio.h"
 #include "mesin/files.h"
 #include "mesin/settings.h"
 #include "ui/antarmuka_ui.h"
@@ -222,3 +224,63 @@ TEST(AntarmukaUi, TheMovementControlComesFromTheSettingsAndIsReplacedOnChange) {
 }
 
 }  // namespace
+
+// The master volume: a hand-edited value out of range is clamped and one
+// that is no number reads as the default; the keys step by 0.1 within 0 to
+// 1, mute at 0 and tell the chat.
+TEST(AntarmukaUi, TheVolumeStaysWithinItsRangeAndMutesAtZero) {
+    struct Kasus {
+        const char* tertulis;
+        double dibaca;
+    };
+    const Kasus kasus[] = {{"nan", 1.0}, {"inf", 1.0}, {"-inf", 1.0}, {"7.5", 1.0}, {"-2.0", 0.0}, {"0.3", 0.3}};
+    for (const Kasus& k : kasus) {
+        mesin::settings().set("suara", "volume", *mesin::SettingsValue::parse(k.tertulis));
+        ui::AntarmukaUi u;
+        EXPECT_DOUBLE_EQ(u.volume(), k.dibaca) << k.tertulis;
+    }
+    mesin::settings().set("suara", "volume", 0.1);
+    ui::AntarmukaUi u;
+    testing::internal::CaptureStdout();
+    u.ubah_volume(-0.1);
+    EXPECT_DOUBLE_EQ(u.volume(), 0.0);
+    EXPECT_TRUE(mesin::AudioDevice::master_muted());
+    u.ubah_volume(-0.1);
+    EXPECT_DOUBLE_EQ(u.volume(), 0.0);
+    u.ubah_volume(std::nan(""));  // no step at all
+    EXPECT_DOUBLE_EQ(u.volume(), 0.0);
+    for (int i = 0; i < 3; ++i) u.ubah_volume(0.1);
+    EXPECT_DOUBLE_EQ(u.volume(), 0.3);  // rounded to a tenth, no drift
+    EXPECT_FALSE(mesin::AudioDevice::master_muted());
+    EXPECT_NEAR(mesin::AudioDevice::master_db(), 20 * std::log10(0.3), 1e-4);
+    u.ubah_volume(5);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_DOUBLE_EQ(u.volume(), 1.0);
+    EXPECT_DOUBLE_EQ(mesin::settings().get_real("suara", "volume"), 1.0);
+    EXPECT_NE(log.find("[chat] Volume: 0%\n[chat] Volume: 0%\n[chat] Volume: 10%"), std::string::npos) << log;
+    EXPECT_NE(log.find("[chat] Volume: 100%"), std::string::npos);
+    mesin::settings().erase("suara", "volume");
+}
+
+TEST(SlotLetters, LettersAndSlotsMapBothWays) {
+    const std::pair<int, const char*> kasus[] = {{1, "a"}, {26, "z"}, {27, "A"}, {52, "Z"}, {0, "?"}, {53, "?"}, {-1, "?"}};
+    for (auto [n, h] : kasus) EXPECT_EQ(ui::huruf_slot(n), h) << n;
+    for (int n = 1; n <= 52; ++n) EXPECT_EQ(ui::slot_huruf(ui::huruf_slot(n)), n);
+    for (const char* t : {"", "?", "ab", "1", " "}) EXPECT_EQ(ui::slot_huruf(t), 0) << t;
+
+    ui::AntarmukaUi u;
+    testing::internal::CaptureStdout();
+    u.daftar_huruf_tas();
+    u.daftar_huruf_sihir();  // an empty spell list says nothing
+    protokol::InfoBarang apel, pedang;
+    apel.nama = "Apple";
+    apel.jumlah = 12345;
+    pedang.nama = "Short Sword";
+    u.set_barang(28, apel);
+    u.set_barang(2, pedang);
+    u.set_sihir(1, protokol::InfoSihir{2, "Fire Bolt", ""});
+    u.daftar_huruf_tas();
+    u.daftar_huruf_sihir();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[chat] Bag is empty.\n[chat] b: Short Sword\n[chat] B: Apple (12,345)\n[chat] a: Fire Bolt\n");
+}
