@@ -11,6 +11,7 @@
 #include "mesin/input.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
+#include "mesin/text.h"
 #include "ui/ui_gaya.h"
 
 namespace ui {
@@ -20,13 +21,6 @@ using mesin::Color;
 using mesin::Vec2;
 
 namespace {
-
-std::string rapikan(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
 
 int bulat_warna(float v) { return (int)std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 
@@ -205,7 +199,7 @@ void KotakChat::_segarkan_mode_obrolan() {
     bool awalan = false;
     if (_sihir_tanya) {
         _tombol_mode->set_text("Spell");
-        const std::string t = rapikan(RichTextLabel::strip_markup(_sihir_tanya->info.tanya));
+        const std::string t = mesin::trim(RichTextLabel::strip_markup(_sihir_tanya->info.tanya));
         tempat = _sihir_tanya->info.nama + ": " + (t.empty() ? std::string("type your answer, then Enter") : t);
     } else if (_tanya) {
         _tombol_mode->set_text(_tanya->label);
@@ -244,7 +238,7 @@ void KotakChat::_pilih_mode(int mode) {
 void KotakChat::mulai_obrolan(int mode, const std::string& ke) {
     if (_tanya) _tanya.reset();
     _mode = std::clamp(mode, 0, MODE_BISIK);
-    _bisik_ke = nama_pemain_sah(rapikan(ke)) ? rapikan(ke) : std::string();
+    _bisik_ke = nama_pemain_sah(mesin::trim(ke)) ? mesin::trim(ke) : std::string();
     _segarkan_mode_obrolan();
     fokus_chat();
 }
@@ -281,7 +275,7 @@ void KotakChat::fokus_chat() {
 void KotakChat::lepas_chat() { _isian->release_focus(); }
 
 void KotakChat::kirim() {
-    const std::string teks = rapikan(_isian->text());
+    const std::string teks = mesin::trim(_isian->text());
     if (_sihir_tanya) {
         const SihirTanya s = *_sihir_tanya;
         _sihir_tanya.reset();

@@ -7,6 +7,7 @@
 #include "gui/widgets.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
+#include "mesin/text.h"
 #include "ui/kotak_chat.h"
 #include "ui/ui_gaya.h"
 
@@ -21,13 +22,6 @@ std::string kecil(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
     return s;
-}
-
-std::string rapikan(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
 }
 
 bool ada_tanpa_huruf_besar(const std::vector<std::string>& d, const std::string& nama) {
@@ -101,7 +95,7 @@ void PanelDaftarNama::_muat_daftar_nama(const std::string& pemilik) {
         const mesin::SettingsValue::List isi = cfg.get_list(j, kecil(pemilik));
         size_t dibuang = 0;
         for (const mesin::SettingsValue& v : isi) {
-            const std::string n = rapikan(v.as_text());
+            const std::string n = mesin::trim(v.as_text());
             if (!v.is_text() || !nama_pemain_sah(n) || ada_tanpa_huruf_besar(d, n) || d.size() >= batas(j)) {
                 ++dibuang;
                 continue;
@@ -115,7 +109,7 @@ void PanelDaftarNama::_muat_daftar_nama(const std::string& pemilik) {
 }
 
 void PanelDaftarNama::tambah(const std::string& masukan) {
-    const std::string nama = rapikan(masukan);
+    const std::string nama = mesin::trim(masukan);
     if (nama.empty()) return;
     std::vector<std::string>& d = _daftar_nama[_jenis];
     if (ada_tanpa_huruf_besar(d, nama)) return;
