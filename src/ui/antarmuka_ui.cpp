@@ -264,6 +264,7 @@ bool AntarmukaUi::tutup_lapis_teratas() {
         _ui.close_popups();
         return true;
     }
+    if (chat().tutup_menu_mode()) return true;
     if (_terbuka.empty()) return false;
     _terbuka.back()->tutup();
     return true;

@@ -185,7 +185,14 @@ void KotakChat::_tulis_log(const std::string& baris) {
     else _log->append_text("\n" + std::string(tanpa));
 }
 
+bool KotakChat::tutup_menu_mode() {
+    if (!_menu->visible()) return false;
+    _menu->hide();
+    return true;
+}
+
 void KotakChat::bersihkan_sesi() {
+    _menu->hide();
     _riwayat_warna.clear();
     _log->clear();
     _baris = 0;
@@ -399,11 +406,17 @@ void KotakChat::_angkat() {
         set_anchors(0, d.anchor[(size_t)Side::Top], 1, d.anchor[(size_t)Side::Bottom]);
         set_offsets(TEPI_CHAT_LEBAR, d.offset[(size_t)Side::Top] - naik, -TEPI_CHAT_LEBAR,
                     d.offset[(size_t)Side::Bottom] - naik);
-        if (!_naik) move_to_front();
+        if (!_naik && parent()) {
+            const auto& anak = parent()->all_children();
+            for (size_t i = 0; i < anak.size(); ++i)
+                if (anak[i].get() == this) _urutan_dasar = (int)i;
+            move_to_front();
+        }
         _naik = true;
     } else if (_naik) {
         set_anchors(d.anchor[0], d.anchor[1], d.anchor[2], d.anchor[3]);
         set_offsets(d.offset[0], d.offset[1], d.offset[2], d.offset[3]);
+        if (parent() && _urutan_dasar >= 0) parent()->move_child(this, _urutan_dasar);
         _naik = false;
     }
 }

@@ -92,6 +92,8 @@ public:
     // The HUD placed the box again: the raised state's base is taken afresh.
     void lupakan_dasar();
     bool terangkat() const { return _dasar.has_value() && _naik; }
+    // Hides the mode menu; true when it was open (Escape and the back request).
+    bool tutup_menu_mode();
 
     // Height of the on-screen keyboard in view units (the tree's by default).
     std::function<float()> tinggi_papan_ketik;
@@ -159,6 +161,7 @@ private:
     float _alfa = 0.5f;
     std::optional<Dasar> _dasar;
     bool _naik = false;
+    int _urutan_dasar = -1;  // the box's place among the HUD's children while raised
 };
 
 }  // namespace ui

@@ -251,7 +251,7 @@ TEST_F(Obrolan, AServerLineWithMarkupShowsLiterallyInItsOneColour) {
     pilih_mode(0);
     klik(c().tombol_mode());
     simpan_gambar("chat_mode_menu_1280");
-    klik(c().tombol_mode());
+    EXPECT_TRUE(u->tutup_lapis_teratas());  // Escape closes the mode menu
     EXPECT_FALSE(c().menu_mode()->visible());
 
     // 40 lines stay; the 41st drops the older half.
@@ -347,6 +347,7 @@ TEST_F(Obrolan, TheChatBoxRisesAboveTheKeyboardWhileTheFieldHasTheFocus) {
     d.step(2);
     const mesin::Rect naik = c().global_rect();
     EXPECT_TRUE(c().terangkat());
+    EXPECT_EQ(u->hud().all_children().back().get(), &c());  // drawn above the other HUD elements
     EXPECT_FLOAT_EQ(naik.x, ui::KotakChat::TEPI_CHAT_LEBAR);
     EXPECT_FLOAT_EQ(naik.w, 1280 - 2 * ui::KotakChat::TEPI_CHAT_LEBAR);
     EXPECT_FLOAT_EQ(naik.y + naik.h, 720 - 300 - ui::KotakChat::JARAK_PAPAN_KETIK);
@@ -354,6 +355,7 @@ TEST_F(Obrolan, TheChatBoxRisesAboveTheKeyboardWhileTheFieldHasTheFocus) {
     u->lepas_chat();
     d.step(2);
     EXPECT_FALSE(c().terangkat());
+    EXPECT_NE(u->hud().all_children().back().get(), &c());
     const mesin::Rect kembali = c().global_rect();
     EXPECT_FLOAT_EQ(kembali.x, dasar.x);
     EXPECT_FLOAT_EQ(kembali.y, dasar.y);
