@@ -443,6 +443,7 @@ TEST_F(E2e, AScreenshotOfAHuntShowsTheTargetsRingHealthBarAndDamageNumbers) {
         if (const char* simpan = std::getenv("PELWYN_TANGKAPAN"))
             fs::copy_file(f, fs::path(simpan) / f.filename(), fs::copy_options::overwrite_existing);
     }
+}
 
 // Two players chat through the chat field: speech reaches both logs, a
 // whisper typed into the field reaches the other player, and once that
@@ -451,12 +452,12 @@ TEST_F(E2e, AScreenshotOfAHuntShowsTheTargetsRingHealthBarAndDamageNumbers) {
 TEST_F(E2e, WhisperThroughTheChatFieldAndTheIgnoreListOfTheOtherPlayer) {
     mulai_server(R"({"mulai": {"peta": 1, "x": 115, "y": 44, "arah": 1}, "makhluk_diam": true})");
     if (HasFatalFailure()) return;
-    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi-Sandi-77", "--shot",
+    uji::Proses& daftar = mulai_program("budi", {"--daftar", "budi", "Budi-77", "--shot",
                                                  (kerja / "daftar.png").string(), "--wait", "3"});
     ASSERT_TRUE(daftar.tunggu("[uji] balasan server: ", 15)) << daftar.keluaran();
     daftar.tunggu_selesai(20);
 
-    uji::Proses& budi = mulai_klien("budi", "Budi-Sandi-77");
+    uji::Proses& budi = mulai_klien("budi", "Budi-77");
     ASSERT_TRUE(budi.tunggu("[map] #1 ", 20)) << budi.keluaran();
     uji::Proses& demo = mulai_klien("demo", "demo", {"--say", "halo semua", "--bisik", "budi", "halo rahasia"});
     ASSERT_TRUE(demo.tunggu("[uji] bisik lewat kolom chat ke budi: halo rahasia", 25)) << demo.keluaran();
@@ -468,7 +469,7 @@ TEST_F(E2e, WhisperThroughTheChatFieldAndTheIgnoreListOfTheOtherPlayer) {
 
     // Budi ignores demo through the list panel: saved on the client, sent, kept by the server.
     klien.clear();
-    uji::Proses& budi2 = mulai_klien("budi", "Budi-Sandi-77", {"--abaikan", "Demo"});
+    uji::Proses& budi2 = mulai_klien("budi", "Budi-77", {"--abaikan", "Demo"});
     ASSERT_TRUE(budi2.tunggu("[uji] abaikan Demo", 25)) << budi2.keluaran();
     ASSERT_TRUE(server->tunggu("budi: abaikan tambah Demo", 10)) << server->keluaran();
     uji::Proses& demo2 = mulai_klien("demo", "demo", {"--bisik", "budi", "masih di sana?"});
