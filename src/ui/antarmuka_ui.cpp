@@ -334,6 +334,12 @@ void AntarmukaUi::gagal(const std::string& teks) {
     _putus->tutup();
     _tampilkan_depan(_masuk);
     _masuk->set_pesan(teks);
+    // The data check that waited for the front screen runs now; the login
+    // card stays the panel shown once the data is ready.
+    if (std::exchange(_aset_tertunda, false)) {
+        _panel_diminta = _masuk;
+        _periksa_aset();
+    }
 }
 
 void AntarmukaUi::set_status(const std::string& teks) {
@@ -503,12 +509,23 @@ void AntarmukaUi::_buat_depan() {
     _cek_versi = _akar->add<CekVersi>();
     _cek_versi->lanjut.connect([this] {
         if (_aset_diperiksa || _unduh_diminta) return;
-        _aset_diperiksa = true;
-        _unduh->periksa_aset(tebak_folder());
-        if (_unduh->terbuka()) _tampilkan_depan(_unduh);
+        // A scripted login may have reached the world before the version
+        // check answered: the data check must not pull the front screen
+        // over the world, so it waits until the front screen is back.
+        if (_di_dunia) {
+            _aset_tertunda = true;
+            return;
+        }
+        _periksa_aset();
     });
     _tampilkan_depan(_unduh);
     _unduh->set_status(STATUS_VERSI);
+}
+
+void AntarmukaUi::_periksa_aset() {
+    _aset_diperiksa = true;
+    _unduh->periksa_aset(tebak_folder());
+    if (_unduh->terbuka()) _tampilkan_depan(_unduh);
 }
 
 void AntarmukaUi::mulai_awal() {

@@ -343,6 +343,7 @@ private:
     // Shows exactly this front-screen panel (with the backdrop behind it).
     void _tampilkan_depan(Panel* p);
     void _tutup_depan();
+    void _periksa_aset();
     void _aset_siap(const std::string& folder);
     LatarDepan* _latar = nullptr;
     LayarDepan* _depan = nullptr;
@@ -356,6 +357,7 @@ private:
     bool _awal_mulai = false;     // the start-up checks have begun
     bool _aset_diperiksa = false; // the data check ran (the version check's go-on comes once)
     bool _unduh_diminta = false;  // a scripted download runs in place of the data check
+    bool _aset_tertunda = false;  // the data check waits: a scripted login reached the world first
     bool _sudah_sambut = false;   // the welcome overlay of this start was shown
     Panel* _panel_diminta = nullptr;  // a panel opened before the data was ready
 };
