@@ -97,15 +97,9 @@ std::vector<uint8_t> zlib_deflate(std::span<const uint8_t> in, int level) {
 }
 
 uint32_t hash32(std::span<const int64_t> values) {
-    uint32_t h = 2166136261u;
-    for (int64_t v : values) {
-        uint64_t u = (uint64_t)v;
-        for (int i = 0; i < 8; ++i) {
-            h ^= (uint8_t)(u >> (i * 8));
-            h *= 16777619u;
-        }
-    }
-    return h;
+    Hash32 h;
+    for (int64_t v : values) h.add(v);
+    return h.value();
 }
 
 std::vector<uint8_t> pbkdf2_sha256(std::string_view password, std::span<const uint8_t> salt, int iterations,

@@ -44,6 +44,21 @@ std::vector<uint8_t> zlib_deflate(std::span<const uint8_t> in, int level = 6);
 // A fixed 32-bit hash (FNV-1a over each value's 8 little-endian bytes), the
 // same on every machine and every run.
 uint32_t hash32(std::span<const int64_t> values);
+// The same hash fed one value at a time (no list of values is held).
+class Hash32 {
+public:
+    void add(int64_t v) {
+        const uint64_t u = (uint64_t)v;
+        for (int i = 0; i < 8; ++i) {
+            _h ^= (uint8_t)(u >> (i * 8));
+            _h *= 16777619u;
+        }
+    }
+    uint32_t value() const { return _h; }
+
+private:
+    uint32_t _h = 2166136261u;
+};
 
 // Password hashing for stored credentials: PBKDF2-HMAC-SHA256 of the password
 // with the salt, `out_len` bytes. Empty on failure.

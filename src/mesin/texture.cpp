@@ -92,6 +92,23 @@ std::shared_ptr<Texture> Texture::from_image(Image image, TextureOptions options
     return t;
 }
 
+std::shared_ptr<Texture> Texture::from_levels(Image image, std::vector<Image> levels, TextureOptions options) {
+    options.mipmaps = true;
+    std::shared_ptr<Texture> t = from_image(std::move(image), options);
+    if (!t->empty()) t->_ready_levels = std::move(levels);
+    return t;
+}
+
+std::vector<Image> Texture::mipmap_levels(const Image& image) {
+    std::vector<Image> out;
+    const Image* src = &image;
+    while (!src->empty() && (src->width() > 1 || src->height() > 1)) {
+        out.push_back(halve(*src));
+        src = &out.back();
+    }
+    return out;
+}
+
 Texture::~Texture() {
     {
         std::lock_guard<std::mutex> lock(registry().mu);
@@ -145,6 +162,7 @@ bool Texture::_upload(SDL_Renderer* r) const {
     int64_t bytes = 0;
     Image current;  // the level below level 0, built step by step
     const Image* src = &_image;
+    size_t ready = 0;  // the next of _ready_levels
     while (true) {
         SDL_Texture* t = make_level(r, *src, levels.empty() ? _opt.linear : true, scratch);
         if (!t) {
@@ -155,8 +173,12 @@ bool Texture::_upload(SDL_Renderer* r) const {
         levels.push_back({t, src->width(), src->height()});
         bytes += (int64_t)src->width() * src->height() * 4;
         if (!_opt.mipmaps || (src->width() == 1 && src->height() == 1)) break;
-        current = halve(*src);
-        src = &current;
+        if (ready < _ready_levels.size()) {
+            src = &_ready_levels[ready++];
+        } else {
+            current = halve(*src);
+            src = &current;
+        }
     }
     _levels = std::move(levels);
     _bytes = bytes;
@@ -166,7 +188,10 @@ bool Texture::_upload(SDL_Renderer* r) const {
         std::lock_guard<std::mutex> lock(registry().mu);
         registry().by_renderer[r].insert(this);
     }
-    if (!_opt.keep_image) _image = Image();
+    if (!_opt.keep_image) {
+        _image = Image();
+        _ready_levels.clear();
+    }
     return true;
 }
 

@@ -35,6 +35,13 @@ class Texture {
 public:
     // An empty image gives an empty texture (width 0), which draws nothing.
     static std::shared_ptr<Texture> from_image(Image image, TextureOptions options = {});
+    // As from_image with mipmaps, taking half-size levels built beforehand
+    // (by mipmap_levels, e.g. on a worker task): the upload then only copies
+    // them, level after level, instead of halving on the frame loop.
+    static std::shared_ptr<Texture> from_levels(Image image, std::vector<Image> levels, TextureOptions options = {});
+    // The half-size levels below `image` down to 1 x 1 (each side halved,
+    // at least 1, with alpha-weighted 2 x 2 boxes); safe on any thread.
+    static std::vector<Image> mipmap_levels(const Image& image);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -98,6 +105,7 @@ private:
     // Upload state: a texture is logically unchanged by its lazy upload, so
     // a const Texture& can be drawn.
     mutable Image _image;
+    mutable std::vector<Image> _ready_levels;  // from from_levels, dropped with _image
     mutable SDL_Renderer* _renderer = nullptr;
     mutable SDL_Renderer* _failed_on = nullptr;  // last renderer an upload failed on
     mutable std::vector<Level> _levels;
