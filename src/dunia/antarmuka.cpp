@@ -7,7 +7,7 @@ namespace dunia {
 
 namespace {
 
-constexpr std::array<std::pair<JenisPanel, const char*>, 12> NAMA_PANEL{{
+constexpr std::array<std::pair<JenisPanel, const char*>, 13> NAMA_PANEL{{
     {JenisPanel::DEPAN, "depan"},
     {JenisPanel::LOGIN, "login"},
     {JenisPanel::DAFTAR, "daftar"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<JenisPanel, const char*>, 12> NAMA_PANEL{{
     {JenisPanel::SETTING, "setting"},
     {JenisPanel::TEMAN, "teman"},
     {JenisPanel::ABAIKAN, "abaikan"},
+    {JenisPanel::PETA, "peta"},
 }};
 
 }  // namespace

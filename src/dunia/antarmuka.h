@@ -14,6 +14,7 @@
 #include "protokol/rekaman.h"
 
 namespace aset {
+class QvAssets;
 class QvChar;
 class QvEfek;
 class QvIkonKelas;
@@ -33,6 +34,7 @@ struct AsetAntarmuka {
     aset::QvIkonLegenda* ikon_legenda = nullptr;
     aset::QvChar* sprite_karakter = nullptr;
     aset::QvEfek* efek = nullptr;
+    aset::QvAssets* tile = nullptr;  // the minimap builds its picture from the tiles
 };
 
 // A spell of the active hotbar: the spell slot it casts and its record.
@@ -40,6 +42,8 @@ struct SihirHotbar {
     int slot = 0;
     protokol::InfoSihir sihir;
 };
+class Dunia;
+class GambarDunia;
 
 // The panels that the scene root and the scripted options open by kind.
 // Their names on the command line ("--panel NAME") are the ones of
@@ -48,6 +52,8 @@ enum class JenisPanel : uint8_t {
     DEPAN, LOGIN, DAFTAR, GANTI, CERITA, SIHIR, TAS, TAMPILAN,
     // The in-game menu, its settings box, and the friend and ignore lists.
     MENU, SETTING, TEMAN, ABAIKAN,
+    // The full map.
+    PETA,
 };
 
 const char* nama_panel(JenisPanel p);
@@ -121,6 +127,12 @@ public:
     // Scripted registration: the registration panel shows, its fields are
     // filled and "CREATE" is pressed (the panel's checks apply).
     virtual void uji_daftar(const std::string& nama, const std::string& sandi) = 0;
+
+    // --- the maps -------------------------------------------------------------
+    // The world the minimap and the full map read, and the map drawing whose
+    // tile preparation the minimap's build waits for. Given once by the scene
+    // root; both outlive the interface's use of them.
+    virtual void pakai_peta(const Dunia* dunia, const GambarDunia* gambar) {}
 
     // --- records the client events carry to the panels ---------------------
     virtual void set_kelas(const std::string& nama) = 0;

@@ -521,10 +521,9 @@ void GambarMinimap::_susun_sel(int x, int y) {
     }
     const int objek = (*s)[2];
     if (objek == 0) return;
-    auto it = _tumpukan.find(objek);
-    if (it == _tumpukan.end()) it = _tumpukan.emplace(objek, _tile->object_tiles(objek)).first;
-    for (size_t i = 0; i < it->second.size(); ++i)
-        if (const TileKecil* t = _tile_kecil("tilec", it->second[i], p))
+    const std::vector<int>& tumpuk = _tumpukan_objek(objek);
+    for (size_t i = 0; i < tumpuk.size(); ++i)
+        if (const TileKecil* t = _tile_kecil("tilec", tumpuk[i], p))
             b.gambar.blend_rect(t->img, {0, 0, t->img.width(), t->img.height()}, x * p + t->ox,
                                 (y - (int)i) * p + t->oy);
 }
@@ -533,17 +532,24 @@ void GambarMinimap::_susun_kasar(int kx, int ky) {
     Bangun& b = *_bangun;
     auto s = _dunia->cells.di(kx * b.langkah_sel, ky * b.langkah_sel);
     if (!s) return;
-    std::optional<mesin::Color> c;
-    if ((*s)[2] != 0) {
-        auto it = _tumpukan.find((*s)[2]);
-        if (it == _tumpukan.end()) it = _tumpukan.emplace((*s)[2], _tile->object_tiles((*s)[2])).first;
-        if (!it->second.empty()) c = warna_rata("tilec", it->second[0]);
-        if (c && c->a <= 0.4f) c.reset();
-    }
+    std::optional<mesin::Color> c = warna_objek((*s)[2]);
+    if (c && c->a <= 0.4f) c.reset();
     if (!c && (*s)[0] != 0) c = warna_rata("tile", (*s)[0]);
     if (!c) return;
     auto u8 = [](float v) { return (uint8_t)std::lround(std::clamp(v, 0.0f, 1.0f) * 255); };
     b.gambar.set_pixel(kx, ky, {u8(c->r), u8(c->g), u8(c->b), 255});
+}
+
+const std::vector<int>& GambarMinimap::_tumpukan_objek(int objek) {
+    auto it = _tumpukan.find(objek);
+    if (it == _tumpukan.end()) it = _tumpukan.emplace(objek, _tile ? _tile->object_tiles(objek) : std::vector<int>{}).first;
+    return it->second;
+}
+
+std::optional<mesin::Color> GambarMinimap::warna_objek(int objek) {
+    if (objek == 0 || !_tile) return std::nullopt;
+    const std::vector<int>& t = _tumpukan_objek(objek);
+    return t.empty() ? std::nullopt : warna_rata("tilec", t[0]);
 }
 
 const GambarMinimap::TileKecil* GambarMinimap::_tile_kecil(const char* prefix, int nomor, int px) {

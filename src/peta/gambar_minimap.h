@@ -151,6 +151,8 @@ public:
     // The average colour of a tile's plain image (none when it has no
     // picture or is fully transparent), cached per tile.
     std::optional<mesin::Color> warna_rata(const char* prefix, int nomor);
+    // The average colour of the first tile of an object's stack.
+    std::optional<mesin::Color> warna_objek(int objek);
 
     // ---- state, for the tests ----
     const std::string& kunci_tex() const { return _kunci_tex; }
@@ -198,6 +200,7 @@ private:
     void _lanjut_susun();
     void _susun_sel(int x, int y);
     void _susun_kasar(int x, int y);
+    const std::vector<int>& _tumpukan_objek(int objek);
     const TileKecil* _tile_kecil(const char* prefix, int nomor, int px);
     void _selesai_susun(uint64_t nomor, HasilMuat&& h);
     void _selesai_muat(HasilMuat&& h, int64_t mulai_msec);

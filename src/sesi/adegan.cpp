@@ -80,6 +80,8 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
     }
     // The client and both wiring tables exist before anything can log in.
     _siapkan_klien();
+    // The minimap and the full map read the world and wait for its tile preparation.
+    _ui.pakai_peta(&_dunia, &_gambar_dunia);
     // The registration panel can show its preview before the first login.
     if (!_ui.folder_aset().empty()) _siapkan_sprite(_ui.folder_aset());
     // The command-line options last, when all they act through exists; the
@@ -434,6 +436,7 @@ void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std
     a.ikon_legenda = ikon_legenda.get();
     a.sprite_karakter = karakter.get();
     a.efek = efek.get();
+    a.tile = tile.get();
     _ui.pakai_aset(a);
 
     _tile = std::move(tile);

@@ -25,6 +25,10 @@
 #include "ui/panel_unduh.h"
 #include "ui/panel_menu.h"
 #include "ui/panel_nama.h"
+#include "dunia/dunia.h"
+#include "dunia/gambar_dunia.h"
+#include "ui/minimap.h"
+#include "ui/peta_penuh.h"
 #include "ui/putus_koneksi.h"
 
 namespace ui {
@@ -105,6 +109,12 @@ AntarmukaUi::AntarmukaUi() {
     _buat_depan();
     _putus = pasang_panel<PemberitahuanPutus>();
     _pasang_obrolan();
+
+    // The minimap's tap opens the full map.
+    _peta_penuh = pasang_panel<PetaPenuh>();
+    _peta_penuh->set_minimap(_hud->minimap());
+    _hud->minimap()->tanda_warp = [this] { return _warp; };
+    _hud->minimap()->diketuk.connect([this] { _peta_penuh->buka_peta(); });
 
     muat_pengaturan();
 }
@@ -227,6 +237,17 @@ void AntarmukaUi::_per_frame() {
     for (const Panel* p : _panel)
         if (p->sifat().layar_penuh && p->terbuka()) penuh = true;
     _hud->set_kontrol_tampil(!penuh && !fokus_teks());
+    if (_peta_tertunda && _di_dunia && _peta_penuh->buka_peta()) _peta_tertunda = false;
+}
+
+void AntarmukaUi::pakai_aset(const dunia::AsetAntarmuka& a) {
+    _aset = a;
+    _hud->minimap()->gambar().set_tile(a.tile);
+}
+
+void AntarmukaUi::pakai_peta(const dunia::Dunia* d, const dunia::GambarDunia* gambar) {
+    _hud->minimap()->set_dunia(d, [gambar] { return gambar && gambar->tile_sedang_disiapkan(); });
+    _peta_penuh->set_dunia(d);
 }
 
 // --- panels ------------------------------------------------------------------
@@ -287,6 +308,9 @@ void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
         case dunia::JenisPanel::SETTING: buka_setting(); return;
         case dunia::JenisPanel::TEMAN: buka_daftar_nama(PanelDaftarNama::TEMAN); return;
         case dunia::JenisPanel::ABAIKAN: buka_daftar_nama(PanelDaftarNama::ABAIKAN); return;
+        case dunia::JenisPanel::PETA:
+            if (!_di_dunia || !_peta_penuh->buka_peta()) _peta_tertunda = true;
+            return;
         default:
             mesin::log_line(std::string("[ui] panel belum ada: ") + dunia::nama_panel(panel));
             return;
@@ -360,6 +384,8 @@ void AntarmukaUi::pesan_akun(const std::string& teks) {
 void AntarmukaUi::bersihkan_sesi() {
     for (Panel* p : _panel) p->bersihkan_sesi();
     chat().bersihkan_sesi();
+    _hud->minimap()->gambar().kosongkan_sesi();
+    _peta_tertunda = false;
     _simpan.kosongkan();
     _arah = -1;
     _jari_dunia = -1;

@@ -80,6 +80,7 @@ class KotakChat;
 class PanelMenu;
 class PanelDaftarNama;
 struct NilaiSetting;
+class PetaPenuh;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -265,12 +266,14 @@ public:
     std::string folder_aset() const override { return _folder; }
     bool tutup_lapis_teratas() override;
     void pakai_sprite_karakter(aset::QvChar* k) override;
-    void pakai_aset(const dunia::AsetAntarmuka& a) override { _aset = a; }
+    void pakai_aset(const dunia::AsetAntarmuka& a) override;
     // Takes the sound player and applies the saved switches and volume to it.
     void pakai_suara(aset::QvSuara* s) override;
     void uji_unduh(const std::string& url) override;
     void buka_panel(dunia::JenisPanel panel) override;
     void uji_daftar(const std::string& nama, const std::string& sandi) override;
+    void pakai_peta(const dunia::Dunia* dunia, const dunia::GambarDunia* gambar) override;
+    PetaPenuh& peta_penuh() { return *_peta_penuh; }
     std::optional<int> jenis_sihir(int slot) const override;
 
     void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
@@ -318,6 +321,9 @@ private:
     PanelDaftarNama* _daftar_nama = nullptr;
     double _volume = 1.0;
     std::vector<Panel*> _panel;
+    // The full map; a scripted opening before any map waits for one.
+    PetaPenuh* _peta_penuh = nullptr;
+    bool _peta_tertunda = false;
     std::vector<Panel*> _terbuka;
 
     ModeTampilan _mode = ModeTampilan::TABLET;

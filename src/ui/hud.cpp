@@ -7,6 +7,7 @@
 #include "kontrol/joystick.h"
 #include "kontrol/tombol_arah.h"
 #include "ui/kotak_chat.h"
+#include "ui/minimap.h"
 
 namespace ui {
 
@@ -23,6 +24,10 @@ Hud::Hud() {
     name = "Hud";
     mouse_filter = MouseFilter::Ignore;
     set_anchors_and_offsets_preset(Preset::FullRect);
+
+    _minimap = add<Minimap>();
+    _minimap->set_anchors(1, 0, 1, 0);
+    _minimap->set_offsets(STATUS_KIRI, MINIMAP_ATAS, STATUS_KANAN, STATUS_ATAS);
 
     _status = add<Label>();
     _status->name = "status";

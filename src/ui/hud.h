@@ -23,6 +23,7 @@ class KontrolArah;
 namespace ui {
 
 class KotakChat;
+class Minimap;
 
 // The movement controls the player can choose (settings "kontrol" / "gerak").
 enum class KontrolGerak : uint8_t { JOYSTICK, DPAD };
@@ -39,6 +40,8 @@ public:
     // The status line under the minimap's place in the right column.
     static constexpr float STATUS_KIRI = -232.0f, STATUS_KANAN = -12.0f;
     static constexpr float STATUS_ATAS = 142.0f, STATUS_TINGGI = 26.0f;
+    // The minimap right above the status line, as wide as it.
+    static constexpr float MINIMAP_ATAS = 12.0f;
 
     Hud();
     // Puts a new movement control in place of the old one (the direction
@@ -51,6 +54,7 @@ public:
     void set_alfa_tombol(float alfa);
     void set_status(const std::string& teks);
     gui::Label* label_status() const { return _status; }
+    Minimap* minimap() const { return _minimap; }
 
     // --- chat box and menu button -------------------------------------------
     // The menu button: right-anchored, x -296 to -240, y 10 to 58.
@@ -73,6 +77,7 @@ private:
     KotakChat* _chat = nullptr;
     gui::Button* _menu = nullptr;
     ModeTampilan _mode = ModeTampilan::TABLET;
+    Minimap* _minimap = nullptr;
     float _alfa = 0.75f;
 };
 
