@@ -376,6 +376,7 @@ void GambarMinimap::_pakai_tex(const std::string& k, std::shared_ptr<mesin::Text
     _kunci_tex = k;
     _skala = skala;
     _sidik_tex = sidik;
+    _asal_tex = asal;
     _verifikasi = false;
     _isi_tex = _dunia ? _dunia->isi_berubah : 0;
     _cache.simpan(k, {std::move(tex), skala, sidik});
@@ -468,6 +469,7 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
     _kunci_tex = b.kunci;
     _skala = b.kasar ? 1.0f / (float)b.langkah_sel : (float)b.px;
     _sidik_tex = b.sidik;
+    _asal_tex = Asal::SUSUN;
     _verifikasi = false;
     log_line(strf("[minimap] %s siap: %dx%d px, %d ms", b.kunci.c_str(), lebar, tinggi,
                   (int)(mesin::Clock::msec() - b.mulai_msec)));

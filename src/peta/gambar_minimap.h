@@ -157,6 +157,7 @@ public:
     // ---- state, for the tests ----
     const std::string& kunci_tex() const { return _kunci_tex; }
     std::optional<uint32_t> sidik_tex() const { return _sidik_tex; }
+    Asal asal_tex() const { return _asal_tex; }
     bool sedang_susun() const { return _bangun.has_value(); }
     bool menunggu_tugas() const { return !_kunci_muat.empty() || (_bangun && _bangun->selesai); }
     bool verifikasi_tertunda() const { return _verifikasi; }
@@ -221,6 +222,7 @@ private:
     std::string _kunci_tex;
     float _skala = 0;
     std::optional<uint32_t> _sidik_tex;
+    Asal _asal_tex = Asal::SUSUN;
     int _isi_tex = 0;  // the world's content counter the texture belongs to
     bool _verifikasi = false;
 
