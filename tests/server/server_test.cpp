@@ -768,3 +768,18 @@ TEST_F(ServerUji, TheCharacterIsKeptAcrossLoginsAndRestarts) {
 }
 
 }  // namespace
+
+TEST_F(ServerUji, ScenarioStandsANonPlayerCharacterAwayFromItsPlace) {
+    // Number 2 (the healer) usually stands at 57,39 in town; a cell outside
+    // the map and an unknown number are refused with a line.
+    mulai(R"({"npc": [{"nomor": 2, "x": 70, "y": 40}, {"nomor": 3, "x": 5000, "y": 1}, {"nomor": 999, "x": 1, "y": 1}]})");
+    auto k = klien();
+    ASSERT_TRUE(uji::masuk(*srv, *k));
+    const uint32_t mira = 3221225472u;
+    ASSERT_TRUE(jalankan(*srv, {k.get()}, [&] { return k->entitas.count(mira) > 0; }));
+    EXPECT_EQ(k->entitas[mira].x, 70);
+    EXPECT_EQ(k->entitas[mira].y, 40);
+    const auto& bram = srv->dunia().entitas().at(mira + 1);
+    EXPECT_EQ(bram.x, 66);
+    EXPECT_EQ(bram.y, 48);
+}

@@ -68,6 +68,16 @@ void DuniaServer::muat(const std::filesystem::path& folder_data, const Skenario&
         e.peran = n.peran;
         _entitas[e.id] = e;
     }
+    for (const NpcSkenario& n : sk.npc) {
+        auto it = _entitas.find(data::NPC_AWAL + (uint32_t)n.nomor - 2);
+        const PetaServer* p = it == _entitas.end() ? nullptr : peta(it->second.peta);
+        if (!p || !p->dalam(n.x, n.y)) {
+            mesin::log_line(mesin::strf("[server] skenario: npc %d tidak bisa ditaruh di %d,%d", n.nomor, n.x, n.y));
+            continue;
+        }
+        it->second.x = n.x;
+        it->second.y = n.y;
+    }
     uint32_t id = ID_MAKHLUK_AWAL;
     const auto makhluk_baru = [&id](const data::Makhluk& jenis, int peta) {
         Entitas e;

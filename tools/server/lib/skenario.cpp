@@ -163,6 +163,19 @@ std::optional<Skenario> Skenario::dari_teks(std::string_view teks) {
         for (const auto& e : *m)
             if (e.is_number_integer()) s.tanpa_makhluk.push_back(e.get<int>());
     }
+    if (auto m = j->find("npc"); m != j->end()) {
+        if (!m->is_array()) {
+            mesin::log_line("[server] skenario: \"npc\" harus daftar");
+            return std::nullopt;
+        }
+        for (const auto& e : *m) {
+            if (!e.is_object()) {
+                mesin::log_line("[server] skenario: \"npc\" tidak sah");
+                return std::nullopt;
+            }
+            s.npc.push_back({json::ambil_int(e, "nomor", 0), json::ambil_int(e, "x", -1), json::ambil_int(e, "y", -1)});
+        }
+    }
     return s;
 }
 

@@ -12,7 +12,8 @@
 //     "benih": 7,
 //     "mulai": {"peta": 1, "x": 118, "y": 44, "arah": 1},
 //     "makhluk": [{"peta": 1, "rupa": 0, "warna": 0, "x": 61, "y": 47, "level": 3, "hp": 400}],
-//     "tanpa_makhluk": [2]
+//     "tanpa_makhluk": [2],
+//     "npc": [{"nomor": 2, "x": 70, "y": 40}]
 //   }
 //
 // Stages ("tahap"): "salam" (a login connection got its greeting), "login"
@@ -30,7 +31,9 @@
 // when killed; "level" and "hp" replace the kind's own); "tanpa_makhluk"
 // leaves the world's own creatures out of the listed maps (an area to
 // explore undisturbed); "mulai" may also give the login's "mp";
-// "keep_alive_detik" is the pause between keep-alives and
+// "npc" stands a non-player character of the world (by its number) on
+// another cell of its map, away from its usual place (the full map then
+// labels it where it stands); "keep_alive_detik" is the pause between keep-alives and
 // "batas_login_detik" how long a connection may take to log in.
 #pragma once
 
@@ -71,6 +74,10 @@ struct MakhlukSkenario {
     int level = 0, hp = 0;  // 0: the kind's own
 };
 
+struct NpcSkenario {
+    int nomor = 0, x = 0, y = 0;
+};
+
 struct Skenario {
     std::vector<FrameSkenario> kirim;  // "banjir" is kept here as one entry with its count
     std::string tutup;
@@ -83,6 +90,7 @@ struct Skenario {
     std::optional<MulaiSkenario> mulai;
     std::vector<MakhlukSkenario> makhluk;
     std::vector<int> tanpa_makhluk;  // maps where the world's own creatures are left out
+    std::vector<NpcSkenario> npc;
 
     // Reads the file; nullopt with a "[server] ..." line when it is unusable.
     static std::optional<Skenario> muat(const std::filesystem::path& berkas);
