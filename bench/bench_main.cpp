@@ -17,6 +17,7 @@
 void bench_aset(int frames);
 // The client as a program (bench_program.cpp).
 void bench_program(int reps);
+void bench_minimap(int reps);
 int jendela_kosong();
 // Path search and exploration (bench_jelajah.cpp).
 void bench_jelajah(int reps);
@@ -246,6 +247,7 @@ const BenchEntry kBenches[] = {
     {"aset", bench_readers},
     {"program", [](BenchEnv& env) { bench_program(env.reps); }},
     {"jelajah", [](BenchEnv& env) { bench_jelajah(env.reps); }},
+    {"minimap", [](BenchEnv& env) { bench_minimap(env.reps); }},
     {"dunia",
      [](BenchEnv& env) {
          bench_dunia(env.canvas, env.r, env.reps,

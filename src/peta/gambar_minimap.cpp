@@ -184,6 +184,7 @@ void GambarMinimap::kosongkan_sesi() {
     _sidik_tex.reset();
     _skala = 0;
     _verifikasi = false;
+    _cek.reset();
     _bangun.reset();
     _kunci_muat.clear();
 }
@@ -204,17 +205,23 @@ bool GambarMinimap::_siap_dunia() const {
 bool GambarMinimap::_besar() const { return (int64_t)_dunia->map_w * _dunia->map_h >= PETAK_BESAR; }
 
 uint32_t GambarMinimap::sidik_isi() const {
-    mesin::Hash32 h;
-    if (!_dunia || !gambar_boleh(_dunia->map_w, _dunia->map_h)) return h.value();
-    for (int y = 0; y < _dunia->map_h; ++y)
-        for (int x = 0; x < _dunia->map_w; ++x) {
-            if (auto s = _dunia->cells.di(x, y)) {
-                for (uint16_t v : *s) h.add(v);
-            } else {
-                h.add(-1);
-            }
+    SidikJalan s;
+    if (_dunia && gambar_boleh(_dunia->map_w, _dunia->map_h)) _lanjut_sidik(s, 0, INT64_MAX);
+    return s.h.value();
+}
+
+bool GambarMinimap::_lanjut_sidik(SidikJalan& s, int64_t t0, int64_t anggaran) const {
+    const int w = _dunia->map_w;
+    const int64_t n = (int64_t)w * _dunia->map_h;
+    while (s.i < n) {
+        if (auto c = _dunia->cells.di((int)(s.i % w), (int)(s.i / w))) {
+            for (uint16_t v : *c) s.h.add(v);
+        } else {
+            s.h.add(-1);
         }
-    return h.value();
+        if ((++s.i & 255) == 0 && s.i < n && sekarang_usec() - t0 >= anggaran) return false;
+    }
+    return true;
 }
 
 bool GambarMinimap::_sel_lengkap() {
@@ -246,8 +253,15 @@ void GambarMinimap::langkah() {
         _mulai(k);
     } else if (!_bangun && _verifikasi && ada_tex) {
         if (!_sel_lengkap()) return;
-        _isi_tex = _dunia->isi_berubah;
-        const uint32_t s = sidik_isi();
+        // Cells that changed meanwhile start the fingerprint again.
+        if (!_cek || _cek->kunci != k || _cek->isi != _dunia->isi_berubah) _cek = SidikJalan{k, _dunia->isi_berubah, {}, 0};
+        if (!_lanjut_sidik(*_cek, t0, _anggaran_usec)) {
+            _terlama_usec = std::max(_terlama_usec, sekarang_usec() - t0);
+            return;
+        }
+        _isi_tex = _cek->isi;
+        const uint32_t s = _cek->h.value();
+        _cek.reset();
         _verifikasi = false;
         if (_sidik_tex && *_sidik_tex == s) {
             _terverifikasi.insert(k);
@@ -262,7 +276,7 @@ void GambarMinimap::langkah() {
         if (_bangun->kunci != k) {
             _bangun.reset();
         } else if (!_bangun->selesai && !(_tile_disiapkan && _tile_disiapkan())) {
-            _lanjut_susun();
+            _lanjut_susun(t0);
         }
     }
     _terlama_usec = std::max(_terlama_usec, sekarang_usec() - t0);
@@ -393,28 +407,43 @@ void GambarMinimap::_mulai(const std::string& k) {
     const int w = _dunia->map_w, h = _dunia->map_h;
     if (gambar_boleh(w, h)) {
         b.px = tpx_untuk(w, h);
-        if (_besar()) b.sidik = sidik_isi();
-        b.gambar = mesin::Image(w * b.px, h * b.px, {0, 0, 0, 255});
+        if (_besar()) b.sidik_jalan = SidikJalan{k, _dunia->isi_berubah, {}, 0};
+        b.lebar_px = w * b.px;
+        b.tinggi_px = h * b.px;
     } else {
         // One pixel per sampled cell, each side within SISI_MAKS.
         b.kasar = true;
         b.px = 1;
         b.langkah_sel = (int)((std::max(w, h) + SISI_MAKS - 1) / SISI_MAKS);
-        b.gambar = mesin::Image((w + b.langkah_sel - 1) / b.langkah_sel, (h + b.langkah_sel - 1) / b.langkah_sel,
-                                {0, 0, 0, 255});
-        log_line(strf("[minimap] %s terlalu besar untuk gambar, gambar kasar %dx%d px", k.c_str(),
-                      b.gambar.width(), b.gambar.height()));
+        b.lebar_px = (w + b.langkah_sel - 1) / b.langkah_sel;
+        b.tinggi_px = (h + b.langkah_sel - 1) / b.langkah_sel;
+        log_line(strf("[minimap] %s terlalu besar untuk gambar, gambar kasar %dx%d px", k.c_str(), b.lebar_px,
+                      b.tinggi_px));
     }
+    // Filling megabytes takes longer than a step's budget: a worker makes
+    // the opaque black picture while the fingerprint is taken.
+    std::weak_ptr<bool> hidup = _hidup;
+    mesin::Tasks::main().start<std::pair<int, int>, mesin::Image>(
+        b.nomor, {b.lebar_px, b.tinggi_px},
+        [](std::pair<int, int>& u) { return mesin::Image(u.first, u.second, {0, 0, 0, 255}); },
+        [this, hidup](uint64_t no, mesin::Image&& img) {
+            if (!hidup.expired() && _bangun && _bangun->nomor == no) _bangun->gambar = std::move(img);
+        });
     _isi_tex = _dunia->isi_berubah;
     _kecil.clear();
     _bangun = std::move(b);
 }
 
-void GambarMinimap::_lanjut_susun() {
+void GambarMinimap::_lanjut_susun(int64_t t0) {
     Bangun& b = *_bangun;
+    if (b.sidik_jalan) {
+        if (!_lanjut_sidik(*b.sidik_jalan, t0, _anggaran_usec)) return;
+        b.sidik = b.sidik_jalan->h.value();
+        b.sidik_jalan.reset();
+    }
+    if (b.gambar.empty()) return;  // the worker has not made the picture yet
     const int kolom_n = b.kasar ? b.gambar.width() : _dunia->map_w;
     const int baris_n = b.kasar ? b.gambar.height() : _dunia->map_h;
-    const int64_t t0 = sekarang_usec();
     int n = 0;
     while (true) {
         if (b.baris >= baris_n) {
@@ -432,7 +461,7 @@ void GambarMinimap::_lanjut_susun() {
             b.kolom = 0;
             ++b.baris;
         }
-        if (++n % SEL_PER_CEK == 0 && sekarang_usec() - t0 >= ANGGARAN_USEC) return;
+        if (++n % SEL_PER_CEK == 0 && sekarang_usec() - t0 >= _anggaran_usec) return;
     }
     // Every row of both phases is drawn: the mipmaps are made off the frame loop.
     b.selesai = true;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "aset/qvpaketminimap.h"
+#include "mesin/digest.h"
 #include "mesin/geom.h"
 #include "mesin/image.h"
 #include "mesin/signal.h"
@@ -166,18 +167,29 @@ public:
     // cell as the value -1).
     uint32_t sidik_isi() const;
     std::string kunci_sekarang() const;
-    // The longest single building step so far, in microseconds (benchmark).
+    // The longest single building step so far, in microseconds, and the
+    // building budget per step (the benchmark compares with one unbounded step).
     int64_t langkah_terlama_usec() const { return _terlama_usec; }
+    void set_anggaran_usec(int64_t usec) { _anggaran_usec = usec; }
 
 private:
+    // A fingerprint computed a part per step, within the budget.
+    struct SidikJalan {
+        std::string kunci;
+        int isi = 0;  // the content counter when it began
+        mesin::Hash32 h;
+        int64_t i = 0;  // the next cell, in row order
+    };
     struct Bangun {
         mesin::Image gambar;
         std::string kunci;
         int fase = 0, baris = 0, kolom = 0;
         int px = 0;          // picture pixels per cell (1 for the fallback)
+        int lebar_px = 0, tinggi_px = 0;
         int langkah_sel = 1; // cells per picture pixel along each side (fallback)
         bool kasar = false;  // the fallback of an oversized map
         std::optional<uint32_t> sidik;
+        std::optional<SidikJalan> sidik_jalan;  // large maps: hashed before the drawing
         int64_t mulai_msec = 0;
         bool selesai = false;  // waiting for its worker task
         uint64_t nomor = 0;
@@ -198,7 +210,10 @@ private:
     bool _sel_lengkap();
     bool _coba_cache(const std::string& k);
     void _mulai(const std::string& k);
-    void _lanjut_susun();
+    void _lanjut_susun(int64_t t0);
+    // Hashes cells on from s.i; true when every cell is in, false when the
+    // budget from t0 ran out first.
+    bool _lanjut_sidik(SidikJalan& s, int64_t t0, int64_t anggaran) const;
     void _susun_sel(int x, int y);
     void _susun_kasar(int x, int y);
     const std::vector<int>& _tumpukan_objek(int objek);
@@ -225,6 +240,7 @@ private:
     Asal _asal_tex = Asal::SUSUN;
     int _isi_tex = 0;  // the world's content counter the texture belongs to
     bool _verifikasi = false;
+    std::optional<SidikJalan> _cek;  // the verification's fingerprint in progress
 
     std::optional<Bangun> _bangun;
     uint64_t _nomor_bangun = 0;
@@ -239,6 +255,7 @@ private:
     int64_t _jumlah_sel = -1;     // the cell count last seen
     int64_t _jumlah_sejak = 0;    // msec since it has not changed
     int64_t _terlama_usec = 0;
+    int64_t _anggaran_usec = ANGGARAN_USEC;
     std::shared_ptr<bool> _hidup = std::make_shared<bool>(true);
 };
 
