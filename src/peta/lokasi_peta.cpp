@@ -82,6 +82,11 @@ const DataLokasi& data_lokasi() {
     return data;
 }
 
+std::optional<mesin::Color> warna_entitas(std::string_view kind) {
+    if (kind == "item") return std::nullopt;
+    return kind == "mob" ? WARNA_MAKHLUK : kind == "npc" ? WARNA_NPC : WARNA_PEMAIN;
+}
+
 int nomor_npc(uint32_t id) { return (int)((int64_t)id - (int64_t)NPC_AWAL + 2); }
 
 std::vector<Lokasi> daftar_lokasi(const DataLokasi& data, const dunia::Dunia& d) {

@@ -24,6 +24,16 @@ namespace peta {
 
 inline constexpr uint32_t NPC_AWAL = 3221225472u;  // the first entity id of non-player characters
 
+// The marks of both map views.
+inline constexpr mesin::Color WARNA_MAKHLUK{1, 0.25f, 0.25f};
+inline constexpr mesin::Color WARNA_NPC{0.3f, 1, 0.4f};
+inline constexpr mesin::Color WARNA_PEMAIN{0.35f, 0.6f, 1};
+inline constexpr mesin::Color UNGU{0.66f, 0.4f, 1.0f};
+inline constexpr mesin::Color EMAS{0.85f, 0.68f, 0.32f};
+// The mark of an entity kind: creatures red, non-player characters green,
+// anyone else blue; none for items.
+std::optional<mesin::Color> warna_entitas(std::string_view kind);
+
 enum class JenisLokasi : uint8_t { GUA, PINTU, NPC, LAIN };
 
 struct Lokasi {

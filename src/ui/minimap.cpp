@@ -22,12 +22,6 @@ using mesin::Vec2;
 
 namespace {
 
-constexpr Color WARNA_MAKHLUK{1, 0.25f, 0.25f};
-constexpr Color WARNA_NPC{0.3f, 1, 0.4f};
-constexpr Color WARNA_PEMAIN{0.35f, 0.6f, 1};
-constexpr Color WARNA_TEPI{0.85f, 0.68f, 0.32f};
-constexpr Color WARNA_LOKASI{0.66f, 0.4f, 1.0f};
-
 float jarak(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
@@ -134,7 +128,7 @@ void Minimap::_draw(mesin::Canvas& c) {
     const Vec2 L = size();
     c.fill_rect({0, 0, L.x, L.y}, Color(0, 0, 0, 0.65f));
     if (!_dunia || _dunia->map_w <= 0 || _dunia->map_h <= 0) {
-        c.stroke_rect({1, 1, L.x - 2, L.y - 2}, WARNA_TEPI, 2);
+        c.stroke_rect({1, 1, L.x - 2, L.y - 2}, peta::EMAS, 2);
         return;
     }
     const int w = _dunia->map_w, h = _dunia->map_h;
@@ -157,12 +151,12 @@ void Minimap::_draw(mesin::Canvas& c) {
         }
         const float d = std::clamp(0.9f * sel, 3.0f, 10.0f);
         for (const auto& [id, e] : _dunia->entities) {
-            if (e.kind == "item" || (_dunia->me_id >= 0 && id == (uint32_t)_dunia->me_id)) continue;
+            const auto warna = peta::warna_entitas(e.kind);
+            if (!warna || (_dunia->me_id >= 0 && id == (uint32_t)_dunia->me_id)) continue;
             const Vec2 p{asal.x + (e.x + 0.5f) * sel, asal.y + (e.y + 0.5f) * sel};
             const Rect k{p.x - d / 2, p.y - d / 2, d, d};
             if (k.x < 0 || k.y < 0 || k.x + k.w > L.x || k.y + k.h > L.y) continue;
-            const Color warna = e.kind == "mob" ? WARNA_MAKHLUK : e.kind == "npc" ? WARNA_NPC : WARNA_PEMAIN;
-            c.fill_rect(k, warna);
+            c.fill_rect(k, *warna);
             c.stroke_rect(k, Color(0, 0, 0, 0.6f), 1);
         }
         if (!tanda_warp || tanda_warp()) {
@@ -174,7 +168,7 @@ void Minimap::_draw(mesin::Canvas& c) {
                     const Vec2 p{asal.x + (l.x + 0.5f) * sel, asal.y + (l.y + 0.5f) * sel};
                     if (p.x < dp || p.y < dp || p.x > L.x - dp || p.y > L.y - dp) continue;
                     c.fill_circle(p, dp / 2 + 1, Color(1, 1, 1, 0.9f), true);
-                    c.fill_circle(p, dp / 2, WARNA_LOKASI, true);
+                    c.fill_circle(p, dp / 2, peta::UNGU, true);
                 }
         }
         const Vec2 p{asal.x + (_dunia->me.x + 0.5f) * sel, asal.y + (_dunia->me.y + 0.5f) * sel};
@@ -182,7 +176,7 @@ void Minimap::_draw(mesin::Canvas& c) {
         c.fill_rect(k, Color(1, 0.9f, 0.2f));
         c.stroke_rect(k, Color(0, 0, 0, 0.8f), 1.5f);
     }
-    c.stroke_rect({1, 1, L.x - 2, L.y - 2}, WARNA_TEPI, 2);
+    c.stroke_rect({1, 1, L.x - 2, L.y - 2}, peta::EMAS, 2);
 }
 
 }  // namespace ui

@@ -24,8 +24,8 @@ using mesin::Vec2;
 
 namespace {
 
-constexpr Color UNGU{0.66f, 0.4f, 1.0f};
-constexpr Color EMAS{0.85f, 0.68f, 0.32f};
+using peta::EMAS;
+using peta::UNGU;
 constexpr int HURUF = 13;
 constexpr float LEBAR_LOKASI = 170, LEBAR_TUTUP = 100, TINGGI_TOMBOL = 38;
 
@@ -122,11 +122,9 @@ void PetaPenuh::set_tampil_lokasi(bool on) {
 bool PetaPenuh::buka_peta() {
     if (!_dunia) return false;
     if (!peta::tata_penuh(size(), _dunia->map_w, _dunia->map_h)) return false;
+    // The canvas asks for the minimap's picture at every drawing (the tree
+    // draws every frame), so a picture that becomes ready shows at once.
     _tata();
-    if (_minimap && !_sambung_siap) {
-        // The tree draws every frame: a picture that becomes ready shows at the next one.
-        _sambung_siap = true;
-    }
     buka();
     return true;
 }
@@ -207,11 +205,10 @@ void PetaPenuh::_gambar_kanvas(mesin::Canvas& c) {
     const float cz = _petak * _pandang.zoom;
     const float d = std::clamp(cz * 1.2f, 4.0f, 14.0f);
     for (const auto& [id, e] : _dunia->entities) {
-        if (e.kind == "item" || (_dunia->me_id >= 0 && id == (uint32_t)_dunia->me_id)) continue;
+        const auto w = peta::warna_entitas(e.kind);
+        if (!w || (_dunia->me_id >= 0 && id == (uint32_t)_dunia->me_id)) continue;
         const Vec2 p = titik_sel((float)e.x, (float)e.y);
-        const Color w = e.kind == "mob" ? Color(1, 0.25f, 0.25f) : e.kind == "npc" ? Color(0.3f, 1, 0.4f)
-                                                                                   : Color(0.35f, 0.6f, 1.0f);
-        c.fill_rect({p.x - d / 2, p.y - d / 2, d, d}, w);
+        c.fill_rect({p.x - d / 2, p.y - d / 2, d, d}, *w);
     }
     if (_tampil_lokasi) {
         if (!_huruf) _huruf = mesin::Font::interface_font(HURUF);

@@ -66,7 +66,6 @@ private:
 
     const dunia::Dunia* _dunia = nullptr;
     Minimap* _minimap = nullptr;
-    bool _sambung_siap = false;
     gui::Control* _redup = nullptr;
     gui::Control* _bingkai = nullptr;
     gui::Label* _judul = nullptr;

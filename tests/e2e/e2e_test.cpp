@@ -481,3 +481,59 @@ TEST_F(E2e, WhisperThroughTheChatFieldAndTheIgnoreListOfTheOtherPlayer) {
     isi << akun.rdbuf();
     EXPECT_TRUE(std::regex_search(isi.str(), std::regex(R"("abaikan": \[\s*"Demo"\s*\])"))) << isi.str();
 }
+
+
+TEST_F(E2e, MinimapPictureFoundStaleIsRebuiltAndItsCacheFileReplaced) {
+    // Two runs of the client with one per-user folder; each time the server
+    // has changed a cell of the town, so the stored picture no longer matches.
+    const fs::path pengguna = kerja / "pengguna_minimap";
+    fs::create_directories(pengguna / "pelwyn");
+    const fs::path cache = pengguna / "pelwyn" / "minimap";
+    auto jalankan = [&](const std::string& skenario) -> uji::Proses& {
+        server.reset();
+        mulai_server(skenario);
+        klien.push_back(std::make_unique<uji::Proses>(
+            std::vector<std::string>{BIN + "/pelwyn", "--login", "demo", "demo", data.string(),
+                                     "127.0.0.1:" + std::to_string(port)},
+            std::map<std::string, std::string>{
+                {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", pengguna.string()}}));
+        return *klien.back();
+    };
+    auto berkas = [&] {
+        std::vector<std::string> n;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(cache, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            n.push_back(it->path().filename().string());
+        return n;
+    };
+    // One finished file other than `bukan` (files are written under a
+    // temporary name, then renamed).
+    auto satu_berkas = [&](const std::string& bukan) {
+        for (int i = 0; i < 500; ++i) {
+            const auto n = berkas();
+            if (n.size() == 1 && n[0] != bukan && n[0].size() > 5 && n[0].compare(n[0].size() - 5, 5, ".webp") == 0)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    };
+
+    // First run: the pack's picture, found stale, rebuilt and stored.
+    uji::Proses& a = jalankan(R"({"ubah_sel": [{"peta": 1, "x": 60, "y": 40, "sel": [3, 0, 0]}]})");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(a.tunggu("[minimap] Pelwyn Town:120x90 dari cache paket", 20)) << a.keluaran();
+    ASSERT_TRUE(a.tunggu("[minimap] isi Pelwyn Town:120x90 berubah", 20)) << a.keluaran();
+    ASSERT_TRUE(a.tunggu("[minimap] Pelwyn Town:120x90 siap", 20)) << a.keluaran();
+    ASSERT_TRUE(satu_berkas(""));
+    const std::string lama = berkas()[0];
+    klien.clear();
+
+    // Second run: another cell changed; the stored file is shown first.
+    uji::Proses& b = jalankan(R"({"ubah_sel": [{"peta": 1, "x": 61, "y": 41, "sel": [2, 0, 0]}]})");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(b.tunggu("[minimap] Pelwyn Town:120x90 dari cache berkas", 20)) << b.keluaran();
+    ASSERT_TRUE(b.tunggu("[minimap] isi Pelwyn Town:120x90 berubah", 20)) << b.keluaran();
+    ASSERT_TRUE(b.tunggu("[minimap] Pelwyn Town:120x90 siap", 20)) << b.keluaran();
+    // The new picture's file replaces the old one.
+    EXPECT_TRUE(satu_berkas(lama)) << berkas().size();
+}
