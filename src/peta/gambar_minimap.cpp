@@ -476,6 +476,7 @@ void GambarMinimap::_lanjut_susun(int64_t t0) {
         nomor, std::move(in),
         [](HasilMuat& h) {
             h.level = mesin::Texture::mipmap_levels(h.gambar);
+            if (h.sidik) h.salinan = h.gambar;
             return std::move(h);
         },
         [this, hidup](uint64_t no, HasilMuat&& h) {
@@ -492,8 +493,6 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
     const Bangun b = std::move(*_bangun);
     _bangun.reset();
     const int lebar = h.gambar.width(), tinggi = h.gambar.height();
-    mesin::Image salinan;
-    if (b.sidik) salinan = h.gambar;
     _tex = mesin::Texture::from_levels(std::move(h.gambar), std::move(h.level), opsi_tex());
     _kunci_tex = b.kunci;
     _skala = b.kasar ? 1.0f / (float)b.langkah_sel : (float)b.px;
@@ -504,7 +503,7 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
                   (int)(mesin::Clock::msec() - b.mulai_msec)));
     if (b.sidik) {
         _cache.simpan(b.kunci, {_tex, _skala, b.sidik});
-        _simpan_berkas(salinan, *b.sidik);
+        _simpan_berkas(std::move(h.salinan), *b.sidik);
         _coba_berkas.erase(b.kunci);
         _terverifikasi.insert(b.kunci);
     } else if (b.kasar) {
@@ -513,14 +512,14 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
     peta_siap.emit();
 }
 
-void GambarMinimap::_simpan_berkas(const mesin::Image& img, uint32_t sidik) {
+void GambarMinimap::_simpan_berkas(mesin::Image img, uint32_t sidik) {
     struct Simpan {
         std::filesystem::path folder;
         std::string awalan, nama;
         mesin::Image gambar;
     };
     Simpan in{_folder_cache, awalan_berkas(_dunia->map_id, _dunia->map_w, _dunia->map_h),
-              nama_berkas(_dunia->map_id, _dunia->map_w, _dunia->map_h, sidik, _tag_tile), img};
+              nama_berkas(_dunia->map_id, _dunia->map_w, _dunia->map_h, sidik, _tag_tile), std::move(img)};
     mesin::Tasks::main().start<Simpan, bool>(
         0, std::move(in),
         [](Simpan& s) {

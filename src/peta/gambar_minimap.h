@@ -204,6 +204,7 @@ private:
         mesin::Image gambar;
         std::vector<mesin::Image> level;
         std::optional<uint32_t> sidik;
+        mesin::Image salinan;  // a built picture's copy for the file cache, made on the worker
     };
 
     bool _siap_dunia() const;
@@ -222,7 +223,7 @@ private:
     void _selesai_muat(HasilMuat&& h, int64_t mulai_msec);
     void _pakai_tex(const std::string& k, std::shared_ptr<mesin::Texture> tex, float skala,
                     std::optional<uint32_t> sidik, Asal asal, int64_t mulai_msec);
-    void _simpan_berkas(const mesin::Image& img, uint32_t sidik);
+    void _simpan_berkas(mesin::Image img, uint32_t sidik);
     bool _besar() const;
 
     const dunia::Dunia* _dunia = nullptr;
