@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "aset/qvassets.h"
+#include "bench_bantu.h"
 #include "data/lib/dunia.h"
 #include "data/lib/katalog.h"
 #include "data/lib/tulis.h"
@@ -34,10 +35,6 @@ using Bandingkan = std::function<void(const char*, const char*, const std::funct
 namespace {
 
 namespace fs = std::filesystem;
-
-double us_sejak(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
 
 struct Kota : uji::DuniaKota {
     fs::path folder;
@@ -154,32 +151,34 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
 // The queue drained frame by frame against the same tiles built in a loop,
 // each on a fresh reader.
 void bench_antre(Kota& k, int reps) {
-    std::vector<double> antre, langsung;
-    size_t jumlah = 0;
-    for (int i = 0; i < std::max(3, reps); ++i) {
+    std::vector<dunia::TileAntre> daftar;
+    {
         aset::QvAssets a(k.folder);
         k.gd.set_aset(&a, k.efek.get());
         k.gd._antrekan_tile();
-        const std::vector<dunia::TileAntre> daftar = k.gd.antre_tile();
-        jumlah = daftar.size();
-        if (jumlah == 0) return;
-        auto t0 = std::chrono::steady_clock::now();
-        while (k.gd.tile_sedang_disiapkan()) k.gd._siapkan_tile_sebagian();
-        antre.push_back(us_sejak(t0) / (double)jumlah);
-
-        aset::QvAssets b(k.folder);
-        t0 = std::chrono::steady_clock::now();
-        for (const dunia::TileAntre& t : daftar) b.siapkan_tile(t.prefix, t.nomor);
-        langsung.push_back(us_sejak(t0) / (double)jumlah);
+        daftar = k.gd.antre_tile();
+        k.gd.set_aset(k.tile.get(), k.efek.get());
     }
-    k.gd.set_aset(k.tile.get(), k.efek.get());
-    std::sort(antre.begin(), antre.end());
-    std::sort(langsung.begin(), langsung.end());
-    const double ma = antre[antre.size() / 2], mb = langsung[langsung.size() / 2];
-    std::printf("ratio dunia_antre_tile_vs_siapkan %.3f\n", mb > 0 ? ma / mb : 0.0);
-    std::printf("time dunia_antre_tile %.1f us/tile (%zu tiles)\n", ma, jumlah);
-    std::printf("time dunia_siapkan_tile %.1f us/tile\n", mb);
-    std::fflush(stdout);
+    if (daftar.empty()) return;
+    const int n = (int)daftar.size();
+    HasilPasangan h = pasangkan(
+        [&] {
+            aset::QvAssets a(k.folder);
+            k.gd.set_aset(&a, k.efek.get());
+            k.gd._antrekan_tile();
+            const Ukur u = ukur([&] { while (k.gd.tile_sedang_disiapkan()) k.gd._siapkan_tile_sebagian(); }, 1);
+            k.gd.set_aset(k.tile.get(), k.efek.get());
+            return Ukur{u.wall / n, u.cpu / n};
+        },
+        [&] {
+            aset::QvAssets b(k.folder);
+            const Ukur u = ukur([&] { for (const dunia::TileAntre& t : daftar) b.siapkan_tile(t.prefix, t.nomor); }, 1);
+            return Ukur{u.wall / n, u.cpu / n};
+        },
+        std::max(3, reps));
+    for (Ukur* u : {&h.a, &h.b}) *u = {u->wall * 1000, u->cpu * 1000};
+    std::printf("info dunia_antre_tile %d tiles\n", n);
+    cetak_pasangan("dunia_antre_tile_vs_siapkan", "dunia_antre_tile", "dunia_siapkan_tile", "us/tile", h, 1);
 }
 
 }  // namespace

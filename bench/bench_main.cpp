@@ -9,8 +9,10 @@
 // ratio of their median times.
 //
 // Options: --renderer NAME (default opengl, else software), --frames N per
-// measurement (300), --reps N measurements of each side (5), --only TEXT
-// (benches whose name contains TEXT).
+// measurement (60), --reps N interleaved pairs (11), --only TEXT (benches
+// whose name contains TEXT). llvmpipe's thread count is fixed for the run
+// (LP_NUM_THREADS, 4 unless set): its rasteriser threads are most of a
+// frame's CPU time, and a pool sized by the machine swings with its load.
 #include <SDL.h>
 
 // Data reader benchmarks (bench_aset.cpp).
@@ -66,38 +68,17 @@ void sync(SDL_Renderer* r) {
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
 }
 
-double ms_per_frame(BenchEnv& env, const std::function<void()>& frame, int frames) {
-    sync(env.r);
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
-    sync(env.r);
-    auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
-}
-
-
-// Runs a and b alternately (a first in even rounds, b first in odd ones)
-// after a warm-up of each, and prints the ratio of the medians a / b.
+// Runs a and b as interleaved pairs after a warm-up of each, and prints the
+// median of the per-pair ratios a / b (wall and CPU time per frame).
 void compare(BenchEnv& env, const char* ratio_name, const char* a_name, const std::function<void()>& a,
              const char* b_name, const std::function<void()>& b) {
     const int warm = std::max(10, env.frames / 10);
-    ms_per_frame(env, a, warm);
-    ms_per_frame(env, b, warm);
-    std::vector<double> ta, tb;
-    for (int i = 0; i < env.reps; ++i) {
-        if (i % 2 == 0) {
-            ta.push_back(ms_per_frame(env, a, env.frames));
-            tb.push_back(ms_per_frame(env, b, env.frames));
-        } else {
-            tb.push_back(ms_per_frame(env, b, env.frames));
-            ta.push_back(ms_per_frame(env, a, env.frames));
-        }
-    }
-    double ma = median(ta), mb = median(tb);
-    std::printf("ratio %s %.3f\n", ratio_name, mb > 0 ? ma / mb : 0.0);
-    std::printf("time %s %.3f ms/frame\n", a_name, ma);
-    std::printf("time %s %.3f ms/frame\n", b_name, mb);
-    std::fflush(stdout);
+    auto s = [&env] { sync(env.r); };
+    ukur(a, warm, s);
+    ukur(b, warm, s);
+    const HasilPasangan h = pasangkan([&] { return ukur(a, env.frames, s); }, [&] { return ukur(b, env.frames, s); },
+                                      env.reps);
+    cetak_pasangan(ratio_name, a_name, b_name, "ms/frame", h);
 }
 
 // ---- textured quads ----
@@ -262,9 +243,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--jendela-kosong") == 0) return jendela_kosong();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Before any renderer exists; the programs started by the bench inherit it.
+    setenv("LP_NUM_THREADS", std::to_string(std::min(4, std::max(1, cores()))).c_str(), 0);
 
     std::string renderer, only;
-    int frames = 300, reps = 5;
+    int frames = 60, reps = 11;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool has_value = i + 1 < argc;
@@ -289,8 +272,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelwyn_bench: no renderer\n");
         return 1;
     }
-    std::printf("renderer %s %dx%d frames %d reps %d\n", canvas->renderer_name().c_str(), kWidth, kHeight, frames,
-                reps);
+    std::printf("renderer %s %dx%d frames %d pairs %d cores %d lp_threads %s\n", canvas->renderer_name().c_str(),
+                kWidth, kHeight, frames, reps, cores(), lp_threads());
     BenchEnv env{*canvas, canvas->sdl_renderer(), frames, reps};
     for (const BenchEntry& b : kBenches) {
         if (!only.empty() && std::string(b.name).find(only) == std::string::npos) continue;

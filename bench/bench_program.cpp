@@ -41,13 +41,6 @@ double puncak_memori(pid_t pid) {
 
 const std::map<std::string, std::string> ENV_KLIEN{{"SDL_AUDIODRIVER", "dummy"}};
 
-void cetak(const char* nama, double a, double b, const char* a_nama, const char* b_nama, const char* satuan) {
-    std::printf("ratio %s %.3f\n", nama, b > 0 ? a / b : 0.0);
-    std::printf("time %s %.1f %s\n", a_nama, a, satuan);
-    std::printf("time %s %.1f %s\n", b_nama, b, satuan);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 // The baseline child: an SDL window with a renderer, cleared and presented
@@ -83,41 +76,33 @@ void bench_program(int reps) {
     std::map<std::string, std::string> env = ENV_KLIEN;
     env.insert_or_assign("XDG_DATA_HOME", (kerja / "pengguna").string());
 
-    // Start-up to the first frame.
-    std::vector<double> t_klien, t_sdl;
+    // Start-up to the first frame; the CPU time is the child's (all its
+    // threads), counted once it has been waited for.
     double mem_sdl = 0;
     auto sekali_sdl = [&] {
+        const double c0 = cpu_ms(RUSAGE_CHILDREN);
         auto t0 = Jam::now();
         uji::Proses p({self, "--jendela-kosong"}, env);
         p.tunggu_selesai(30);
-        t_sdl.push_back(ms_sejak(t0));
+        const Ukur u{ms_sejak(t0), cpu_ms(RUSAGE_CHILDREN) - c0};
         const std::string& out = p.keluaran();
         const size_t m = out.find("memori ");
         if (m != std::string::npos) mem_sdl = std::max(mem_sdl, std::atof(out.c_str() + m + 7));
+        return u;
     };
     auto sekali_klien = [&] {
         std::map<std::string, std::string> e = env;
         e.emplace("PELWYN_KELUAR_FRAME_PERTAMA", "1");
+        const double c0 = cpu_ms(RUSAGE_CHILDREN);
         auto t0 = Jam::now();
         uji::Proses p({klien}, e);
         p.tunggu_selesai(30);
-        t_klien.push_back(ms_sejak(t0));
+        return Ukur{ms_sejak(t0), cpu_ms(RUSAGE_CHILDREN) - c0};
     };
     sekali_sdl();
     sekali_klien();
-    t_sdl.clear();
-    t_klien.clear();
-    for (int i = 0; i < reps; ++i) {
-        if (i % 2 == 0) {
-            sekali_klien();
-            sekali_sdl();
-        } else {
-            sekali_sdl();
-            sekali_klien();
-        }
-    }
-    const double awal = median(t_klien);
-    cetak("startup_first_frame", awal, median(t_sdl), "startup_client", "startup_empty_sdl_window", "ms");
+    const HasilPasangan awal = pasangkan(sekali_klien, sekali_sdl, reps);
+    cetak_pasangan("startup_first_frame", "startup_client", "startup_empty_sdl_window", "ms", awal, 1);
 
     // Login to the world on loopback, and the memory there.
     const std::string server = (bin / "pelwyn-server").string();
@@ -142,7 +127,7 @@ void bench_program(int reps) {
     for (int i = 0; i < 500 && !uji::bisa_sambung(port); ++i) usleep(10000);
     std::vector<double> t_dunia;
     double mem_dunia = 0;
-    for (int i = 0; i < reps; ++i) {
+    for (int i = 0; i < std::min(reps, 5); ++i) {
         auto t0 = Jam::now();
         uji::Proses p({klien, "--login", "demo", "demo", data.string(), alamat}, env);
         if (!p.tunggu("[map] #", 30)) {
@@ -155,8 +140,8 @@ void bench_program(int reps) {
         p.bunuh();
     }
     if (!t_dunia.empty()) {
-        cetak("login_to_world", median(t_dunia), awal, "start_and_login_to_world", "startup_client", "ms");
-        cetak("peak_memory_world", mem_dunia / 1048576.0, mem_sdl / 1048576.0, "peak_memory_world",
+        cetak_nilai("login_to_world", median(t_dunia), awal.a.wall, "start_and_login_to_world", "startup_client", "ms");
+        cetak_nilai("peak_memory_world", mem_dunia / 1048576.0, mem_sdl / 1048576.0, "peak_memory_world",
               "peak_memory_empty_sdl_window", "MB");
     }
     srv.bunuh();
