@@ -9,8 +9,10 @@
 // rasteriser threads are part of it.
 #pragma once
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -129,7 +131,6 @@ inline void cetak_nilai(const char* nama, double a, double b, const char* nama_a
     std::printf("ratio %s %.3f (cores %d, lp_threads %s)\n", nama, b > 0 ? a / b : 0.0, cores(), lp_threads());
     std::printf("time %s %.1f %s\n", nama_a, a, satuan);
     std::printf("time %s %.1f %s\n", nama_b, b, satuan);
-
     std::fflush(stdout);
 }
 
@@ -143,4 +144,41 @@ inline void bandingkan(const char* nama, const char* nama_a, const std::function
     HasilPasangan h = pasangkan([&] { return ukur(a, runs); }, [&] { return ukur(b, runs); }, pairs);
     for (Ukur* u : {&h.a, &h.b}) *u = {u->wall * 1000, u->cpu * 1000};
     cetak_pasangan(nama, nama_a, nama_b, "us", h, 1);
+}
+
+// While it lives, standard output goes nowhere: the world's diagnostic
+// lines (one per creature seen, per hit ...) would bury the figures.
+class Senyap {
+public:
+    Senyap() {
+        std::fflush(stdout);
+        _simpan = dup(1);
+        const int nol = open("/dev/null", O_WRONLY);
+        if (nol >= 0) {
+            dup2(nol, 1);
+            close(nol);
+        }
+    }
+    ~Senyap() {
+        std::fflush(stdout);
+        if (_simpan >= 0) {
+            dup2(_simpan, 1);
+            close(_simpan);
+        }
+    }
+    Senyap(const Senyap&) = delete;
+    Senyap& operator=(const Senyap&) = delete;
+
+private:
+    int _simpan = -1;
+};
+
+// The resident memory of this process in bytes.
+inline double memori_resident() {
+    long halaman = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &halaman, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return (double)resident * (double)sysconf(_SC_PAGESIZE);
 }

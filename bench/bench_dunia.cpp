@@ -24,7 +24,7 @@
 #include "data/lib/tulis.h"
 #include "dunia/gambar_dunia.h"
 #include "dunia/gambar_entitas.h"
-#include "dunia/kota_uji.h"
+#include "bench_kota.h"
 #include "mesin/canvas.h"
 #include "mesin/log.h"
 #include "mesin/texture.h"
@@ -36,78 +36,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Kota : uji::DuniaKota {
-    fs::path folder;
-
-    bool siapkan() {
-        folder = fs::temp_directory_path() / mesin::strf("pelwyn_bench_dunia_%d", (int)getpid());
-        data::OpsiTulis o;
-        o.kecil = true;
-        o.detik_musik = 1.0;
-        std::string galat;
-        if (!data::tulis_data(folder, o, galat)) {
-            std::printf("bench dunia: %s\n", galat.c_str());
-            return false;
-        }
-        d.ukuran_layar = {1280, 720};
-        return muat(folder, data::buat_dunia());
-    }
-    ~Kota() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    // The camera on the view with the most tiles, then 40 players and
-    // creatures on free cells of it.
-    void pilih_pandangan() {
-        size_t terbanyak = 0;
-        mesin::Vec2 terbaik;
-        for (int y = 0; y < d.map_h; y += 3)
-            for (int x = 0; x < d.map_w; x += 3) {
-                d.kamera = {x * 48.0f + 24, y * 48.0f + 24};
-                gd._gambar_ulang();
-                gd.susun();
-                const size_t n = gd.goresan_lantai().size() + gd.goresan_dunia().size();
-                if (n > terbanyak) {
-                    terbanyak = n;
-                    terbaik = d.kamera;
-                }
-            }
-        d.kamera = terbaik;
-        const mesin::IRect a = d._visible_cells();
-        std::mt19937 acak(529);
-        for (uint32_t id = 1; id <= 40;) {
-            const int x = a.x + 2 + (int)(acak() % (uint32_t)std::max(1, a.w - 4));
-            const int y = a.y + 2 + (int)(acak() % (uint32_t)std::max(1, a.h - 4));
-            const std::optional<dunia::Sel> s = d.cells.di(x, y);
-            if (!s || (*s)[1] != 0) continue;
-            protokol::InfoEntitas e;
-            e.id = id;
-            e.x = x;
-            e.y = y;
-            e.dir = (int)(id % 4);
-            if (id % 3 == 0) {
-                e.kind = "player";
-                e.name = mesin::strf("Pemain %u", id);
-                e.armor = (int)(id % 3);
-                e.face = 0;
-                e.hair = (int)(id % 3);
-                e.senjata = 1;
-            } else {
-                e.kind = "mob";
-                e.look = (int)(id % data::JUMLAH_RUPA);
-            }
-            d.on_entity_seen(e);
-            ++id;
-        }
-        d.frame(0);
-        while (gd.tile_sedang_disiapkan()) gd._siapkan_tile_sebagian();
-    }
-};
-
 // The world's draws against as many plain quads of the floor's textures.
 void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingkan& bandingkan) {
-    k.pilih_pandangan();
+    {
+        Senyap senyap;
+        k.pilih_pandangan();
+    }
     auto frame_dunia = [&](bool susun_ulang) {
         canvas.begin_frame({}, mesin::colors::black);
         if (susun_ulang) k.gd._gambar_ulang();
@@ -153,6 +87,7 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
 void bench_antre(Kota& k, int reps) {
     std::vector<dunia::TileAntre> daftar;
     {
+        Senyap senyap;
         aset::QvAssets a(k.folder);
         k.gd.set_aset(&a, k.efek.get());
         k.gd._antrekan_tile();
@@ -161,6 +96,7 @@ void bench_antre(Kota& k, int reps) {
     }
     if (daftar.empty()) return;
     const int n = (int)daftar.size();
+    auto senyap = std::make_unique<Senyap>();
     HasilPasangan h = pasangkan(
         [&] {
             aset::QvAssets a(k.folder);
@@ -176,16 +112,76 @@ void bench_antre(Kota& k, int reps) {
             return Ukur{u.wall / n, u.cpu / n};
         },
         std::max(3, reps));
+    senyap.reset();
     for (Ukur* u : {&h.a, &h.b}) *u = {u->wall * 1000, u->cpu * 1000};
     std::printf("info dunia_antre_tile %d tiles\n", n);
     cetak_pasangan("dunia_antre_tile_vs_siapkan", "dunia_antre_tile", "dunia_siapkan_tile", "us/tile", h, 1);
+}
+
+// Creatures and players coming and going with a name each and a damage
+// number of a new value each, drawn frame by frame: the resident memory
+// grown per 10,000 new ids once warm (the text of each must not be kept).
+void churn(Kota& k, mesin::Canvas& canvas) {
+    const mesin::IRect a = k.d._visible_cells();
+    uint32_t id = 100000;
+    std::mt19937 acak(77);
+    auto putaran = [&](int ids) {
+        Senyap senyap;
+        const int PER_FRAME = 20;
+        for (int i = 0; i < ids; i += PER_FRAME) {
+            for (int j = 0; j < PER_FRAME; ++j, ++id) {
+                protokol::InfoEntitas e;
+                e.id = id;
+                e.x = a.x + 2 + (int)(acak() % (uint32_t)std::max(1, a.w - 4));
+                e.y = a.y + 2 + (int)(acak() % (uint32_t)std::max(1, a.h - 4));
+                e.kind = id % 2 ? "player" : "mob";
+                e.name = mesin::strf("Pendatang %u", id);
+                e.look = (int)(id % data::JUMLAH_RUPA);
+                k.d.on_entity_seen(e);
+                k.d.on_mob_health(id, 50, (int32_t)(id * 7919u % 900000u) + 1, id % 5 == 0);
+                k.d.on_entity_gone(id - 2 * PER_FRAME);
+            }
+            k.d.frame(1.0 / 30);
+            canvas.begin_frame({}, mesin::colors::black);
+            k.gd._gambar_ulang();
+            k.gd.gambar(canvas);
+            canvas.end_frame();
+            canvas.present();
+        }
+    };
+    const int N = 10000;
+    putaran(N);  // warm: every character, every pool at its working size
+    const double m0 = memori_resident();
+    const double t0 = (double)mesin::Texture::memory_bytes();
+    putaran(N);
+    const double m1 = memori_resident();
+    const double t1 = (double)mesin::Texture::memory_bytes();
+    std::printf("ratio text_churn_mb_per_10000_ids %.3f (resident MB grown per 10000 new ids once warm, cores %d, "
+                "lp_threads %s)\n",
+                (m1 - m0) / 1048576.0, cores(), lp_threads());
+    std::printf("time text_churn_resident %.1f MB after %u ids\n", m1 / 1048576.0, id - 100000);
+    std::printf("time text_churn_texture_bytes_grown %.2f MB\n", (t1 - t0) / 1048576.0);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps, const Bandingkan& bandingkan) {
     Kota k;
-    if (!k.siapkan()) return;
+    {
+        Senyap senyap;
+        if (!k.siapkan()) return;
+    }
     bench_frame(k, canvas, r, bandingkan);
     bench_antre(k, reps);
+}
+
+void bench_churn(mesin::Canvas& canvas) {
+    Kota k;
+    {
+        Senyap senyap;
+        if (!k.siapkan()) return;
+        k.pilih_pandangan();
+    }
+    churn(k, canvas);
 }

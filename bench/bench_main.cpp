@@ -47,6 +47,9 @@ void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps,
                  const std::function<void(const char*, const char*, const std::function<void()>&, const char*,
                                           const std::function<void()>&)>& bandingkan);
 
+// Text churn: names and damage numbers coming and going (bench_dunia.cpp).
+void bench_churn(mesin::Canvas& canvas);
+
 using namespace mesin;
 
 namespace {
@@ -235,6 +238,7 @@ const BenchEntry kBenches[] = {
                      [&env](const char* nama, const char* nama_a, const std::function<void()>& a, const char* nama_b,
                             const std::function<void()>& b) { compare(env, nama, nama_a, a, nama_b, b); });
      }},
+    {"churn", [](BenchEnv& env) { bench_churn(env.canvas); }},
 };
 
 }  // namespace

@@ -390,10 +390,13 @@ void GambarDunia::_gambar_luka(mesin::Canvas& c) {
         const mesin::Font* font = l.kritis ? _font_kritis.get() : _font_luka.get();
         if (!font) continue;
         const RupaLuka r = rupa_luka(l);
-        const float lebar = font->measure(l.teks).x;
+        // From cached digits: every hit has its own value, and one rendering
+        // per value would be kept long after the number faded.
+        const float lebar = mesin::Canvas::glyph_text_width(*font, l.teks);
         // The baseline starts at pos + (-width / 2, -rise).
         const mesin::Vec2 garis{l.pos.x - lebar / 2, l.pos.y - r.naik - (float)font->ascent()};
-        c.draw_text(*font, l.teks, garis, l.warna.with_alpha(r.opasitas), 4, mesin::Color{0, 0, 0, 0.9f * r.opasitas});
+        c.draw_glyph_text(*font, l.teks, garis, l.warna.with_alpha(r.opasitas), 4,
+                          mesin::Color{0, 0, 0, 0.9f * r.opasitas});
     }
 }
 

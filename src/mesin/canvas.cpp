@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "mesin/font.h"
 #include "mesin/log.h"
 
 namespace mesin {
@@ -159,6 +160,7 @@ std::unique_ptr<Canvas> Canvas::create_offscreen(int w, int h, const std::string
 
 void Canvas::begin_frame(const Transform2D& root, Color clear) {
     if (!_r) return;
+    Font::next_frame();
     if (!_groups.empty()) {
         log_line(strf("canvas: %d group(s) left open by the last frame", (int)_groups.size()));
         while (!_groups.empty()) end_group(1.0f);

@@ -165,6 +165,16 @@ public:
     // ---- text (implemented with the fonts) ----
     void draw_text(const Font& font, std::string_view text, Vec2 pos, Color color, float outline = 0,
                    Color outline_color = colors::black);
+    // Text that takes many values and is soon gone (damage numbers,
+    // counters): drawn character by character from the font's cached
+    // renderings of single characters, so a new value renders nothing and
+    // keeps nothing. Characters are set side by side at their advance,
+    // without kerning: meant for digits, signs and separators. All outlines
+    // are drawn before the fills, as one rendering would look.
+    void draw_glyph_text(const Font& font, std::string_view text, Vec2 pos, Color color, float outline = 0,
+                         Color outline_color = colors::black);
+    // The width draw_glyph_text() gives the text.
+    static float glyph_text_width(const Font& font, std::string_view text);
 
 private:
     struct Group {

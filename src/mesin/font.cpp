@@ -149,6 +149,12 @@ const char* const KNOWN_INTERFACE_FILES[] = {
 
 }  // namespace
 
+namespace {
+uint64_t g_frame = 0;  // counted by Font::next_frame()
+}  // namespace
+
+void Font::next_frame() { ++g_frame; }
+
 struct Font::Impl {
     std::string path;
     int size = 0;
@@ -160,6 +166,8 @@ struct Font::Impl {
         std::string text;
         int outline = 0;
         RenderedText r;
+        size_t bytes = 0;     // the pixels of its textures (RGBA), once uploaded
+        uint64_t frame = 0;   // the frame it was last asked for
     };
     struct Key {
         std::string_view text;  // points into Entry::text, or the caller's text when looking up
@@ -173,6 +181,14 @@ struct Font::Impl {
     };
     std::list<Entry> lru;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
+    size_t bytes = 0;  // sum of the entries' bytes
+
+    void drop_oldest() {
+        const Entry& old = lru.back();
+        index.erase(Key{old.text, old.outline});
+        bytes -= old.bytes;
+        lru.pop_back();
+    }
 
     ~Impl() {
         // Textures first, then the faces, then (as a member) the data they read.
@@ -357,15 +373,13 @@ const RenderedText& Font::cached(std::string_view text, int outline_px) const {
     auto hit = im.index.find(Impl::Key{text, outline_px});
     if (hit != im.index.end()) {
         im.lru.splice(im.lru.begin(), im.lru, hit->second);
+        hit->second->frame = g_frame;
         return hit->second->r;
     }
-    if (im.lru.size() >= CACHE_CAPACITY) {
-        const Impl::Entry& old = im.lru.back();
-        im.index.erase(Impl::Key{old.text, old.outline});
-        im.lru.pop_back();
-    }
+    if (im.lru.size() >= CACHE_CAPACITY) im.drop_oldest();
     im.lru.push_front(Impl::Entry{std::string(text), outline_px, {}});
     Impl::Entry& e = im.lru.front();
+    e.frame = g_frame;
     im.index.emplace(Impl::Key{e.text, outline_px}, im.lru.begin());
 
     e.r.size = measure(text);
@@ -375,6 +389,13 @@ const RenderedText& Font::cached(std::string_view text, int outline_px) const {
         if (Image ol = render(text, outline_px); !ol.empty())
             e.r.outline = Texture::from_image(std::move(ol), {.linear = true});
     }
+    for (const std::shared_ptr<Texture>* t : {&e.r.fill, &e.r.outline})
+        if (*t) e.bytes += (size_t)(*t)->width() * (size_t)(*t)->height() * 4;
+    im.bytes += e.bytes;
+    // The oldest go until the rest fits, but not what this frame drew: a
+    // frame with more text than the budget would otherwise render it all
+    // again every frame.
+    while (im.bytes > CACHE_BYTES && im.lru.size() > 1 && im.lru.back().frame != g_frame) im.drop_oldest();
     return e.r;
 }
 
@@ -384,14 +405,17 @@ void Font::evict(std::string_view text, int outline_px) const {
     if (it == im.index.end()) return;
     auto entry = it->second;
     im.index.erase(it);
+    im.bytes -= entry->bytes;
     im.lru.erase(entry);
 }
 
 size_t Font::cache_size() const { return _impl->lru.size(); }
+size_t Font::cache_bytes() const { return _impl->bytes; }
 
 void Font::clear_cache() const {
     _impl->index.clear();
     _impl->lru.clear();
+    _impl->bytes = 0;
 }
 
 }  // namespace mesin

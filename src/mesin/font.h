@@ -34,6 +34,10 @@ struct RenderedText {
 class Font {
 public:
     static constexpr size_t CACHE_CAPACITY = 2000;  // rendered texts kept per font
+    // Pixel bytes of the rendered texts kept per font: names of creatures
+    // that come and go must not pile up (one name with its outline is
+    // several KB, 2000 of them tens of MB).
+    static constexpr size_t CACHE_BYTES = 2u << 20;
     static constexpr int MAX_OUTLINE = 32;          // wider outlines are clamped to this
     static constexpr int MAX_PIXEL_SIZE = 1024;
 
@@ -79,12 +83,18 @@ public:
     Image render(std::string_view utf8, int outline_px = 0) const;
 
     // The rendering of (text, outline_px) as textures, made on the first
-    // request and then looked up (most recently used first; the oldest of
-    // CACHE_CAPACITY goes). The reference is valid until the next call.
+    // request and then looked up (most recently used first; the oldest go
+    // beyond CACHE_CAPACITY entries or CACHE_BYTES of pixels, but the newest
+    // entry and the texts of the current frame always stay). The reference
+    // is valid until the next call.
     const RenderedText& cached(std::string_view text, int outline_px = 0) const;
     // Drops one entry (the next cached() renders it again).
     void evict(std::string_view text, int outline_px = 0) const;
     size_t cache_size() const;
+    size_t cache_bytes() const;  // pixel bytes of the cached textures
+    // A new frame begins (the canvas calls it): what the last frame drew may
+    // now go for CACHE_BYTES; what the current frame drew may not.
+    static void next_frame();
     void clear_cache() const;
 
 private:

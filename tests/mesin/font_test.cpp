@@ -229,3 +229,36 @@ TEST(FontCache, BoundedAndKeepsRecentlyUsed) {
     f->clear_cache();
     EXPECT_EQ(f->cache_size(), 0u);
 }
+
+// Long texts that come and go are bounded by their pixels, not only by
+// their count; what the current frame drew stays.
+TEST(FontCache, BoundedByBytesButKeepsTheCurrentFrame) {
+    auto f = ui(16);
+    ASSERT_NE(f, nullptr);
+    f->clear_cache();
+    const std::string panjang(40, 'W');
+    Font::next_frame();
+    size_t satu = 0;
+    for (int i = 0; i < 400; ++i) {
+        f->cached(panjang + std::to_string(i), 2);
+        if (i == 0) satu = f->cache_bytes();
+        Font::next_frame();
+    }
+    ASSERT_GT(satu, 0u);
+    EXPECT_LE(f->cache_bytes(), Font::CACHE_BYTES);
+    EXPECT_GT(f->cache_bytes(), Font::CACHE_BYTES - satu);
+    EXPECT_LT(f->cache_size(), 400u);
+    // Within one frame nothing drawn goes, even past the budget.
+    f->clear_cache();
+    const size_t banyak = Font::CACHE_BYTES / satu + 10;
+    std::vector<std::shared_ptr<mesin::Texture>> isi;
+    for (size_t i = 0; i < banyak; ++i) isi.push_back(f->cached(panjang + std::to_string(i), 2).fill);
+    for (size_t i = 0; i < banyak; ++i) EXPECT_EQ(f->cached(panjang + std::to_string(i), 2).fill, isi[i]) << i;
+    EXPECT_GT(f->cache_bytes(), Font::CACHE_BYTES);
+    // The next frame's first new text trims the last frame's back to the budget.
+    Font::next_frame();
+    f->cached("baru", 2);
+    EXPECT_LE(f->cache_bytes(), Font::CACHE_BYTES);
+    f->clear_cache();
+    EXPECT_EQ(f->cache_bytes(), 0u);
+}

@@ -112,3 +112,27 @@ TEST_F(CanvasTextTest, CachedTextDrawsOnANewRenderer) {
     EXPECT_EQ(lit_pixels(canvas->read_pixels()), first);
     EXPECT_EQ(font->cache_size(), 1u);
 }
+
+// Changing numbers from single characters look like the whole rendering
+// and leave one cache entry per character, not per value.
+TEST_F(CanvasTextTest, GlyphTextLooksLikeTheWholeTextAndCachesCharacters) {
+    const std::string teks = "+12,345";
+    EXPECT_NEAR(Canvas::glyph_text_width(*font, teks), font->measure(teks).x, 1.0f);
+    canvas->draw_text(*font, teks, {8, 10}, Color(1, 0.5f, 0.3f), 3, Color(0, 0, 1));
+    const Image utuh = canvas->read_pixels();
+    canvas->begin_frame({}, colors::black);
+    font->clear_cache();
+    for (int n = 0; n < 50; ++n) canvas->draw_glyph_text(*font, "+" + std::to_string(1000 + n), {8, 10}, colors::white, 3);
+    EXPECT_LE(font->cache_size(), 11u);  // + and the ten digits
+    canvas->begin_frame({}, colors::black);
+    canvas->draw_glyph_text(*font, teks, {8, 10}, Color(1, 0.5f, 0.3f), 3, Color(0, 0, 1));
+    const Image huruf = canvas->read_pixels();
+    int beda = 0, tinta = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            tinta += !near(utuh.get_pixel(x, y), {0, 0, 0, 255});
+            beda += !near(utuh.get_pixel(x, y), huruf.get_pixel(x, y), 24);
+        }
+    EXPECT_GT(tinta, 200);
+    EXPECT_LE(beda, tinta / 50) << beda << " of " << tinta << " inked pixels differ";
+}
