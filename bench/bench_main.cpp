@@ -49,6 +49,8 @@ void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps,
 
 // Text churn: names and damage numbers coming and going (bench_dunia.cpp).
 void bench_churn(mesin::Canvas& canvas);
+// The floods (bench_banjir.cpp).
+void bench_banjir(mesin::Canvas& canvas, const std::function<void()>& sync, int frames, int pairs);
 
 using namespace mesin;
 
@@ -239,6 +241,7 @@ const BenchEntry kBenches[] = {
                             const std::function<void()>& b) { compare(env, nama, nama_a, a, nama_b, b); });
      }},
     {"churn", [](BenchEnv& env) { bench_churn(env.canvas); }},
+    {"banjir", [](BenchEnv& env) { bench_banjir(env.canvas, [&env] { sync(env.r); }, env.frames, env.reps); }},
 };
 
 }  // namespace
