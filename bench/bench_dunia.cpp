@@ -67,7 +67,14 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
     if (tex.empty()) return;
     std::printf("info dunia_frame %d draw calls, %d entities, %zu shadow sprites\n", n, (int)k.d.entities.size(),
                 k.gd.goresan_bayangan().size());
+    // SDL's own blend mode for textures from images with alpha (the world
+    // draws opaque tiles replacing what is under them), restored after.
+    std::vector<SDL_BlendMode> mode(tex.size());
     auto frame_sdl = [&] {
+        for (size_t i = 0; i < tex.size(); ++i) {
+            SDL_GetTextureBlendMode(tex[i], &mode[i]);
+            SDL_SetTextureBlendMode(tex[i], SDL_BLENDMODE_BLEND);
+        }
         SDL_SetRenderTarget(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -76,6 +83,7 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
             SDL_RenderCopyF(r, tex[(size_t)i % tex.size()], nullptr, &dst);
         }
         SDL_RenderPresent(r);
+        for (size_t i = 0; i < tex.size(); ++i) SDL_SetTextureBlendMode(tex[i], mode[i]);
     };
     bandingkan("dunia_frame_vs_sdl", "dunia_frame_susun", [&] { frame_dunia(true); }, "sdl_quads_dunia", frame_sdl);
     bandingkan("dunia_frame_tetap_vs_sdl", "dunia_frame_tetap", [&] { frame_dunia(false); }, "sdl_quads_dunia",

@@ -639,6 +639,16 @@ void Canvas::draw_texture_region(const Texture& tex, Rect dest, Rect src, Color 
     _draw_textured(tex, dest, &src, modulate);
 }
 
+// An opaque texture drawn at full opacity, in no group, replaces what is
+// under it (blend mode NONE): the same pixels as blending at alpha 255, at a
+// lower cost per pixel on a software rasteriser.
+void Canvas::_set_replace(const Texture& tex, Texture::Level& lv, bool may) {
+    const bool replace = may && tex.opaque();
+    if (lv.replaces == replace) return;
+    SDL_SetTextureBlendMode(lv.tex, replace ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    lv.replaces = replace;
+}
+
 void Canvas::_draw_textured(const Texture& tex, Rect dest, const Rect* src, Color modulate) {
     if (_clip_empty || !_r) return;
     const Color c = modulate * _mod;
@@ -663,6 +673,7 @@ void Canvas::_draw_textured(const Texture& tex, Rect dest, const Rect* src, Colo
             SDL_SetTextureAlphaMod(lv->tex, c8.a);
             lv->mod = packed;
         }
+        _set_replace(tex, *lv, c8.a == 255 && _groups.empty());
         if (!_groups.empty()) _touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
         if (!src) {
             SDL_RenderCopyF(_r, lv->tex, nullptr, &dst);
@@ -689,6 +700,7 @@ void Canvas::_draw_textured(const Texture& tex, Rect dest, const Rect* src, Colo
     Texture::Level* lv = tex.level_for(_r, scale);
     if (!lv) return;
     const SDL_Color c8 = sdl_color(c);
+    _set_replace(tex, *lv, false);
     const float u0 = src ? src->x / tw : 0.0f, v0 = src ? src->y / th : 0.0f;
     const float u1 = src ? (src->x + src->w) / tw : 1.0f, v1 = src ? (src->y + src->h) / th : 1.0f;
     const Vec2 p0 = t.apply({dest.x, dest.y}), p1 = t.apply({dest.x + dest.w, dest.y}),

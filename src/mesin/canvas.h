@@ -221,6 +221,7 @@ private:
     // Straight alpha from premultiplied in `area` of the current target.
     void _unpremultiply(SDL_Texture* target, const IRect& area);
     void _draw_textured(const Texture& tex, Rect dest, const Rect* src, Color modulate);
+    void _set_replace(const Texture& tex, Texture::Level& lv, bool may);
     // Submits _verts/_idx (pixel space) as one draw.
     void _submit(SDL_Texture* tex);
     // Pixel-space outline in _pts (convex) filled as a fan, optionally with a

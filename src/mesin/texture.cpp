@@ -183,6 +183,13 @@ bool Texture::_upload(SDL_Renderer* r) const {
     _levels = std::move(levels);
     _bytes = bytes;
     _renderer = r;
+    {
+        const uint8_t* px = _image.data();
+        const size_t n = (size_t)_image.width() * (size_t)_image.height();
+        bool opaque = n > 0;
+        for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
+        _opaque = opaque;
+    }
     g_bytes.fetch_add(bytes, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(registry().mu);

@@ -67,7 +67,12 @@ public:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         uint32_t mod = 0xffffffffu;
+        bool replaces = false;  // blend mode NONE set on `tex` (else BLEND)
     };
+    // Every pixel fully opaque (known once uploaded): drawn at full opacity
+    // it may replace what is under it instead of blending, which costs a
+    // software rasteriser much less per pixel for the same picture.
+    bool opaque() const { return _opaque; }
     // Uploads on first use (again after a change of renderer while the CPU
     // copy is still held) and returns the smallest level whose scale is not
     // below `scale` (scale 1 or more: the full size). Null when the texture
@@ -110,6 +115,7 @@ private:
     mutable SDL_Renderer* _failed_on = nullptr;  // last renderer an upload failed on
     mutable std::vector<Level> _levels;
     mutable int64_t _bytes = 0;
+    mutable bool _opaque = false;
 };
 
 }  // namespace mesin
