@@ -129,8 +129,8 @@ inline void cetak_pasangan(const char* nama, const char* nama_a, const char* nam
 inline void cetak_nilai(const char* nama, double a, double b, const char* nama_a, const char* nama_b,
                         const char* satuan) {
     std::printf("ratio %s %.3f (cores %d, lp_threads %s)\n", nama, b > 0 ? a / b : 0.0, cores(), lp_threads());
-    std::printf("time %s %.1f %s\n", nama_a, a, satuan);
-    std::printf("time %s %.1f %s\n", nama_b, b, satuan);
+    std::printf("time %s %.2f %s\n", nama_a, a, satuan);
+    std::printf("time %s %.2f %s\n", nama_b, b, satuan);
     std::fflush(stdout);
 }
 

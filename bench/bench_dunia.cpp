@@ -1,15 +1,19 @@
-// The map drawing on the sample town, each figure next to its baseline in
+// The map drawing on the sample world, each figure next to its baseline in
 // the same run:
 //   the world's frame in the town's busiest view with 40 entities and their
-//   shadows, laid out anew every frame (as while walking) and replayed
+//   shadows (also at 1920 x 1080), and in the field's busiest view with 150
+//   creatures, laid out anew every frame (as while walking) and replayed
 //   unchanged                 vs  as many 48 x 48 textured quads straight
 //                                 through SDL (one per draw submission)
 //   the tile preparation queue, per tile   vs  building the same tiles directly
+//   text churn: resident memory grown per 10,000 new ids, each with a name
+//   and a damage number
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,19 +33,31 @@
 #include "mesin/log.h"
 #include "mesin/texture.h"
 
-using Bandingkan = std::function<void(const char*, const char*, const std::function<void()>&, const char*,
-                                      const std::function<void()>&)>;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The world's draws against as many plain quads of the floor's textures.
-void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingkan& bandingkan) {
-    {
-        Senyap senyap;
-        k.pilih_pandangan();
-    }
+// Waits for the renderer to finish what it was given.
+void sync(SDL_Renderer* r) {
+    uint32_t px = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+}
+
+// The world's frame in k's view against as many quads through SDL; the
+// figures are named dunia_frame{akhiran}_vs_sdl and dunia_frame_tetap{akhiran}_vs_sdl.
+void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, int frames, int pairs, const std::string& akhiran) {
+    const int lebar = (int)k.d.ukuran_layar.x, tinggi = (int)k.d.ukuran_layar.y;
+    auto bandingkan = [&](const std::string& nama, const char* nama_a, const std::function<void()>& a,
+                          const char* nama_b, const std::function<void()>& b) {
+        auto s = [r] { sync(r); };
+        ukur(a, std::max(10, frames / 10), s);
+        ukur(b, std::max(10, frames / 10), s);
+        const HasilPasangan h = pasangkan([&] { return ukur(a, frames, s); }, [&] { return ukur(b, frames, s); }, pairs);
+        cetak_pasangan(nama.c_str(), nama_a, nama_b, "ms/frame", h);
+    };
     auto frame_dunia = [&](bool susun_ulang) {
         canvas.begin_frame({}, mesin::colors::black);
         if (susun_ulang) k.gd._gambar_ulang();
@@ -65,8 +81,8 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
         if (SDL_Texture* t = g.tex->sdl_texture(r)) tex.push_back(t);
     }
     if (tex.empty()) return;
-    std::printf("info dunia_frame %d draw calls, %d entities, %zu shadow sprites\n", n, (int)k.d.entities.size(),
-                k.gd.goresan_bayangan().size());
+    std::printf("info dunia_frame%s %dx%d, %d draw calls, %d entities, %zu shadow sprites\n", akhiran.c_str(),
+                lebar, tinggi, n, (int)k.d.entities.size(), k.gd.goresan_bayangan().size());
     // SDL's own blend mode for textures from images with alpha (the world
     // draws opaque tiles replacing what is under them), restored after.
     std::vector<SDL_BlendMode> mode(tex.size());
@@ -79,15 +95,38 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, const Bandingk
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (int i = 0; i < n; ++i) {
-            SDL_FRect dst{(float)((i * 48) % 1280), (float)((i * 48 / 1280) * 24 % 720), 48, 48};
+            SDL_FRect dst{(float)((i * 48) % lebar), (float)((i * 48 / lebar) * 24 % tinggi), 48, 48};
             SDL_RenderCopyF(r, tex[(size_t)i % tex.size()], nullptr, &dst);
         }
         SDL_RenderPresent(r);
         for (size_t i = 0; i < tex.size(); ++i) SDL_SetTextureBlendMode(tex[i], mode[i]);
     };
-    bandingkan("dunia_frame_vs_sdl", "dunia_frame_susun", [&] { frame_dunia(true); }, "sdl_quads_dunia", frame_sdl);
-    bandingkan("dunia_frame_tetap_vs_sdl", "dunia_frame_tetap", [&] { frame_dunia(false); }, "sdl_quads_dunia",
+    bandingkan("dunia_frame" + akhiran + "_vs_sdl", "dunia_frame_susun", [&] { frame_dunia(true); }, "sdl_quads_dunia",
                frame_sdl);
+    bandingkan("dunia_frame_tetap" + akhiran + "_vs_sdl", "dunia_frame_tetap", [&] { frame_dunia(false); },
+               "sdl_quads_dunia", frame_sdl);
+    // Where the frame goes: the world's own parts on the frame loop (its
+    // report), the frame loop's CPU for the whole frame, and the wait for
+    // the rasteriser after it.
+    {
+        k.gd.ambil_waktu();
+        const int n_frame = 60;
+        double cpu_utas = 0, tunggu = 0;
+        for (int i = 0; i < n_frame; ++i) {
+            timespec a{}, b{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+            frame_dunia(true);
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+            cpu_utas += (double)(b.tv_sec - a.tv_sec) * 1e3 + (double)(b.tv_nsec - a.tv_nsec) / 1e6;
+            tunggu += ukur([] {}, 1, [&] { sync(r); }).wall;
+        }
+        const dunia::WaktuGambar w = k.gd.ambil_waktu();
+        std::printf("info dunia_frame%s_parts per frame: floor %.0f us, shadows %.0f us, world %.0f us (laid out and "
+                    "submitted on the frame loop), frame loop CPU %.2f ms, rasteriser wait after it %.2f ms\n",
+                    akhiran.c_str(), (double)w.lantai / n_frame, (double)w.bayangan / n_frame, (double)w.dunia / n_frame,
+                    cpu_utas / n_frame, tunggu / n_frame);
+        std::fflush(stdout);
+    }
 }
 
 // The queue drained frame by frame against the same tiles built in a loop,
@@ -174,14 +213,36 @@ void churn(Kota& k, mesin::Canvas& canvas) {
 
 }  // namespace
 
-void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps, const Bandingkan& bandingkan) {
+void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int frames, int reps) {
     Kota k;
     {
         Senyap senyap;
         if (!k.siapkan()) return;
+        k.pilih_pandangan();
     }
-    bench_frame(k, canvas, r, bandingkan);
+    bench_frame(k, canvas, r, frames, reps, "");
     bench_antre(k, reps);
+    // The field's busiest view with 150 creatures.
+    {
+        Kota padang;
+        {
+            Senyap senyap;
+            if (!padang.siapkan_dari(k.folder, data::PETA_PADANG)) return;
+            padang.d.kamera = padang.pandangan_terbanyak();
+            padang.isi(150, 150, false);
+        }
+        bench_frame(padang, canvas, r, frames, reps, "_padang_150");
+    }
+    // The town at 1920 x 1080 on a renderer of that size.
+    std::unique_ptr<mesin::Canvas> besar = mesin::Canvas::create_offscreen(1920, 1080, canvas.renderer_name());
+    if (!besar) return;
+    Kota k1080;
+    {
+        Senyap senyap;
+        if (!k1080.siapkan_dari(k.folder, data::PETA_KOTA, {1920, 1080})) return;
+        k1080.pilih_pandangan();
+    }
+    bench_frame(k1080, *besar, besar->sdl_renderer(), frames, reps, "_1080");
 }
 
 void bench_churn(mesin::Canvas& canvas) {

@@ -37,11 +37,12 @@ struct Kota : uji::DuniaKota {
         d.ukuran_layar = {1280, 720};
         return muat(folder, data::buat_dunia());
     }
-    // The town of another Kota's data folder.
-    bool siapkan_dari(const fs::path& f) {
+    // The town (or another map) of another Kota's data folder, on a screen
+    // of the given size.
+    bool siapkan_dari(const fs::path& f, int peta = data::PETA_KOTA, mesin::Vec2 layar = {1280, 720}) {
         folder = f;
-        d.ukuran_layar = {1280, 720};
-        return muat(folder, data::buat_dunia());
+        d.ukuran_layar = layar;
+        return muat(folder, data::buat_dunia(), peta);
     }
     ~Kota() {
         std::error_code ec;
@@ -73,9 +74,10 @@ struct Kota : uji::DuniaKota {
         return terbaik;
     }
 
-    // n players and creatures (every third a player with a name) on free
-    // cells of the view, ids from 1, then the tiles around prepared.
-    void isi(uint32_t n, uint32_t benih) {
+    // n players and creatures (every third a player with a name, unless
+    // only creatures) on free cells of the view, ids from 1, then the tiles
+    // around prepared.
+    void isi(uint32_t n, uint32_t benih, bool pemain = true) {
         const mesin::IRect a = d._visible_cells();
         std::mt19937 acak(benih);
         for (uint32_t id = 1; id <= n;) {
@@ -88,7 +90,7 @@ struct Kota : uji::DuniaKota {
             e.x = x;
             e.y = y;
             e.dir = (int)(id % 4);
-            if (id % 3 == 0) {
+            if (pemain && id % 3 == 0) {
                 e.kind = "player";
                 e.name = mesin::strf("Pemain %u", id);
                 e.armor = (int)(id % 3);

@@ -41,11 +41,8 @@ void bench_jelajah(int reps);
 #include "mesin/image.h"
 #include "mesin/texture.h"
 
-// The map drawing (bench_dunia.cpp): `bandingkan` is compare() on this
-// bench's renderer.
-void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int reps,
-                 const std::function<void(const char*, const char*, const std::function<void()>&, const char*,
-                                          const std::function<void()>&)>& bandingkan);
+// The map drawing (bench_dunia.cpp), in the town, the field and at 1920 x 1080.
+void bench_dunia(mesin::Canvas& canvas, SDL_Renderer* r, int frames, int reps);
 
 // Text churn: names and damage numbers coming and going (bench_dunia.cpp).
 void bench_churn(mesin::Canvas& canvas);
@@ -234,12 +231,7 @@ const BenchEntry kBenches[] = {
     {"program", [](BenchEnv& env) { bench_program(env.reps); }},
     {"jelajah", [](BenchEnv& env) { bench_jelajah(env.reps); }},
     {"minimap", [](BenchEnv& env) { bench_minimap(env.reps); }},
-    {"dunia",
-     [](BenchEnv& env) {
-         bench_dunia(env.canvas, env.r, env.reps,
-                     [&env](const char* nama, const char* nama_a, const std::function<void()>& a, const char* nama_b,
-                            const std::function<void()>& b) { compare(env, nama, nama_a, a, nama_b, b); });
-     }},
+    {"dunia", [](BenchEnv& env) { bench_dunia(env.canvas, env.r, env.frames, env.reps); }},
     {"churn", [](BenchEnv& env) { bench_churn(env.canvas); }},
     {"banjir", [](BenchEnv& env) { bench_banjir(env.canvas, [&env] { sync(env.r); }, env.frames, env.reps); }},
 };

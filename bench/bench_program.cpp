@@ -1,7 +1,8 @@
 // The client as a program: start-up to the first frame against an empty SDL
 // window opened and presented once, login to the world on loopback against
-// the local server, and the peak memory in the world against that of the
-// empty window, all measured in the same run.
+// the local server, the peak memory in the world against that of the
+// empty window, and the CPU used standing still in the town against that of
+// the front screen, all measured in the same run.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +40,34 @@ double puncak_memori(pid_t pid) {
         if (baris.rfind("VmHWM:", 0) == 0) return std::atof(baris.c_str() + 6) * 1024.0;
     }
     return 0;
+}
+
+// CPU time used so far by a process, all its threads (user + system), in s.
+double cpu_proses(pid_t pid) {
+    char nama[64];
+    std::snprintf(nama, sizeof nama, "/proc/%d/stat", (int)pid);
+    std::ifstream f(nama);
+    std::string isi((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // The fields after the command name in parentheses (which may hold spaces).
+    const size_t tutup = isi.rfind(')');
+    if (tutup == std::string::npos) return 0;
+    std::istringstream in(isi.substr(tutup + 2));
+    std::string medan;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> medan; ++i) {
+        if (i == 14) utime = std::atof(medan.c_str());
+        if (i == 15) stime = std::atof(medan.c_str());
+    }
+    return (utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// CPU seconds per second of a running process over `detik` seconds.
+double cpu_per_detik(pid_t pid, double detik) {
+    const double c0 = cpu_proses(pid);
+    const auto t0 = Jam::now();
+    usleep((useconds_t)(detik * 1e6));
+    const double lewat = std::chrono::duration<double>(Jam::now() - t0).count();
+    return lewat > 0 ? (cpu_proses(pid) - c0) / lewat : 0;
 }
 
 const std::map<std::string, std::string> ENV_KLIEN{{"SDL_AUDIODRIVER", "dummy"}};
@@ -125,7 +156,7 @@ void bench_program(int reps) {
                      (kerja / "state").string()},
                     {});
     for (int i = 0; i < 500 && !uji::bisa_sambung(port); ++i) usleep(10000);
-    std::vector<double> t_dunia;
+    std::vector<double> t_dunia, diam_dunia, diam_depan;
     double mem_dunia = 0;
     for (int i = 0; i < std::min(reps, 5); ++i) {
         auto t0 = Jam::now();
@@ -137,12 +168,21 @@ void bench_program(int reps) {
         t_dunia.push_back(ms_sejak(t0));
         usleep(3000000);  // three seconds in the world: the map drawn, the creatures around
         mem_dunia = std::max(mem_dunia, puncak_memori(p.pid()));
+        // Standing still in the town, then the front screen of a client
+        // started without a login, the same time each.
+        diam_dunia.push_back(cpu_per_detik(p.pid(), 3));
         p.bunuh();
+        uji::Proses depan({klien}, env);
+        usleep(3000000);
+        diam_depan.push_back(cpu_per_detik(depan.pid(), 3));
+        depan.bunuh();
     }
     if (!t_dunia.empty()) {
         cetak_nilai("login_to_world", median(t_dunia), awal.a.wall, "start_and_login_to_world", "startup_client", "ms");
         cetak_nilai("peak_memory_world", mem_dunia / 1048576.0, mem_sdl / 1048576.0, "peak_memory_world",
-              "peak_memory_empty_sdl_window", "MB");
+                    "peak_memory_empty_sdl_window", "MB");
+        cetak_nilai("idle_world_vs_front", median(diam_dunia), median(diam_depan), "idle_world_cpu_per_s",
+                    "front_screen_cpu_per_s", "CPU-s/s");
     }
     srv.bunuh();
     fs::remove_all(kerja);

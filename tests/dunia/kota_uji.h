@@ -39,9 +39,9 @@ struct DuniaKota {
     dunia::GambarDunia gd{d, ui, ge};
 
     // The readers of the sample data folder for the world and its drawing,
-    // then the town announced with all its cells; false when something is
-    // missing.
-    bool muat(const std::filesystem::path& folder, const data::Dunia& contoh) {
+    // then the town (or another map of the sample world) announced with all
+    // its cells; false when something is missing.
+    bool muat(const std::filesystem::path& folder, const data::Dunia& contoh, int peta = data::PETA_KOTA) {
         aset::QvWarna::siapkan(folder);
         tile = std::make_unique<aset::QvAssets>(folder);
         karakter = std::make_unique<aset::QvChar>(folder);
@@ -54,9 +54,9 @@ struct DuniaKota {
         d.set_aset(tile.get(), nullptr, karakter.get(), waktu.get());
         ge.set_aset(karakter.get(), makhluk.get(), tunggangan.get(), ikon.get());
         gd.set_aset(tile.get(), efek.get());
-        const data::PetaDunia* p = contoh.cari_peta(data::PETA_KOTA);
+        const data::PetaDunia* p = contoh.cari_peta(peta);
         if (!p) return false;
-        d.on_map_info(data::PETA_KOTA, p->nama, p->sel.lebar, p->sel.tinggi);
+        d.on_map_info(peta, p->nama, p->sel.lebar, p->sel.tinggi);
         std::vector<int32_t> v;
         v.reserve(p->sel.sel.size() * 3);
         for (const auto& s : p->sel.sel) v.insert(v.end(), {s[0], s[1], s[2]});
