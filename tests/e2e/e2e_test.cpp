@@ -338,14 +338,32 @@ TEST_F(E2e, ARealWindowTakesAClickTypedTextAndAHeldKey) {
                            display),
                   0);
     }
-    // The name field of the login card (bottom centre of the 1280 x 720 window).
-    ASSERT_EQ(jalankan({xdotool, "mousemove", "--window", jendela, "640", "545", "click", "1"}, display), 0);
-    usleep(300000);
-    ASSERT_EQ(jalankan({xdotool, "type", "--delay", "40", "demo"}, display), 0);
-    ASSERT_EQ(jalankan({xdotool, "key", "Tab"}, display), 0);
-    ASSERT_EQ(jalankan({xdotool, "type", "--delay", "40", "demo"}, display), 0);
-    ASSERT_EQ(jalankan({xdotool, "key", "Return"}, display), 0);
-    ASSERT_TRUE(server->tunggu("login peta nama=demo", 15)) << server->keluaran() << k.keluaran();
+    // The name field of the login card (bottom centre of the 1280 x 720
+    // window). On a loaded machine a key can reach the window before the
+    // field has the focus: a refused login is typed again, each field
+    // emptied first.
+    const auto isi = [&](const char* teks) {
+        jalankan({xdotool, "key", "End"}, display);
+        for (int i = 0; i < 12; ++i) jalankan({xdotool, "key", "BackSpace"}, display);
+        return jalankan({xdotool, "type", "--delay", "60", teks}, display);
+    };
+    bool masuk = false;
+    for (int coba = 0; coba < 3 && !masuk; ++coba) {
+        const size_t ditolak = server->keluaran().size();
+        ASSERT_EQ(jalankan({xdotool, "mousemove", "--window", jendela, "640", "545", "click", "1"}, display), 0);
+        usleep(400000);
+        ASSERT_EQ(isi("demo"), 0);
+        ASSERT_EQ(jalankan({xdotool, "key", "Tab"}, display), 0);
+        usleep(200000);
+        ASSERT_EQ(isi("demo"), 0);
+        ASSERT_EQ(jalankan({xdotool, "key", "Return"}, display), 0);
+        for (int i = 0; i < 150 && !masuk; ++i) {
+            masuk = server->keluaran().find("login peta nama=demo") != std::string::npos;
+            if (server->keluaran().find("login ditolak", ditolak) != std::string::npos) break;
+            usleep(100000);
+        }
+    }
+    ASSERT_TRUE(masuk) << server->keluaran() << k.keluaran();
     ASSERT_TRUE(k.tunggu("[peta] ", 15)) << k.keluaran();
     usleep(1500000);
     ASSERT_EQ(jalankan({xdotool, "keydown", "Right"}, display), 0);
