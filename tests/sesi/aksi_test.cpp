@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/folder_pengguna.h"
 #include "mesin/files.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
@@ -12,19 +13,7 @@
 
 namespace {
 
-// The settings file of these tests lives in a temporary folder.
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        // One folder per process: the tests run side by side.
-        dir = testing::TempDir() + "aksi_pengguna_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("aksi_pengguna_");
 
 Bytes u32(uint32_t v) { return {(uint8_t)(v >> 24), (uint8_t)(v >> 16), (uint8_t)(v >> 8), (uint8_t)v}; }
 Bytes gabung(std::initializer_list<Bytes> bagian) {

@@ -6,21 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/folder_pengguna.h"
 #include "sesi/adegan_uji.h"
 
 namespace {
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "buru_pengguna_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("buru_pengguna_");
 
 // The stand-in interface, telling the test when a notice is shown.
 class AntarmukaBuru : public uji::AntarmukaSesi {

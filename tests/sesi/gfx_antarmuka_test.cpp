@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/folder_pengguna.h"
 #include "gui/line_edit.h"
 #include "kontrol/joystick.h"
 #include "mesin/input.h"
@@ -22,17 +23,7 @@ using mesin::InputEvent;
 using mesin::InputType;
 using mesin::Vec2;
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "antarmuka_pengguna_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("antarmuka_pengguna_");
 
 // The commands among `got` with this opcode.
 std::vector<Bytes> dengan_op(const std::vector<Frame>& got, int op) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/folder_pengguna.h"
 #include "gui/line_edit.h"
 #include "mesin/files.h"
 #include "ui/antarmuka_ui.h"
@@ -23,17 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "akun_depan_" + std::to_string(getpid());
-        fs::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("akun_depan_");
 
 struct KasusDaftar {
     const char* nama;

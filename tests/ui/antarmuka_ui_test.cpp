@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/folder_pengguna.h"
 #include "gui/line_edit.h"
 #include "kontrol/joystick.h"
 #include "kontrol/tombol_arah.h"
@@ -20,17 +21,7 @@
 
 namespace {
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "antarmuka_ui_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("antarmuka_ui_");
 
 // A complete (empty) downloaded data folder: the data check uses it.
 void data_lengkap() {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/folder_pengguna.h"
 #include "aset/qvsuara.h"
 #include "gui/containers.h"
 #include "gui/line_edit.h"
@@ -30,17 +31,7 @@ namespace {
 using mesin::Vec2;
 namespace key = mesin::key;
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "obrolan_pengguna_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("obrolan_pengguna_");
 
 mesin::AppConfig ukuran(int w, int h) {
     mesin::AppConfig c = mesin::TestDriver::default_config();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/folder_pengguna.h"
 #include "dunia/antarmuka_rekam.h"
 #include "dunia/dunia.h"
 #include "mesin/settings.h"
@@ -21,17 +22,7 @@ using mesin::Vec2;
 
 namespace {
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = testing::TempDir() + "gfx_peta_" + std::to_string(getpid());
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string dir;
-};
-[[maybe_unused]] testing::Environment* const folder_pengguna =
-    testing::AddGlobalTestEnvironment(new FolderPengguna);
+[[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("gfx_peta_");
 
 struct Fixture {
     mesin::TestDriver d;
