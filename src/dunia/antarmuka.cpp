@@ -7,7 +7,7 @@ namespace dunia {
 
 namespace {
 
-constexpr std::array<std::pair<JenisPanel, const char*>, 13> NAMA_PANEL{{
+constexpr std::pair<JenisPanel, const char*> NAMA_PANEL[] = {
     {JenisPanel::DEPAN, "depan"},
     {JenisPanel::LOGIN, "login"},
     {JenisPanel::DAFTAR, "daftar"},
@@ -21,7 +21,11 @@ constexpr std::array<std::pair<JenisPanel, const char*>, 13> NAMA_PANEL{{
     {JenisPanel::TEMAN, "teman"},
     {JenisPanel::ABAIKAN, "abaikan"},
     {JenisPanel::PETA, "peta"},
-}};
+    // Keys, the HUD and its button editor.
+    // Bag, NPC dialogs and shops, trade, crafting.
+    // Character board, spells, hotbars, the character panel.
+    // Boards and mail, groups and player lists, emotes, pop-ups.
+};
 
 }  // namespace
 

@@ -54,6 +54,10 @@ enum class JenisPanel : uint8_t {
     MENU, SETTING, TEMAN, ABAIKAN,
     // The full map.
     PETA,
+    // Keys, the HUD and its button editor.
+    // Bag, NPC dialogs and shops, trade, crafting.
+    // Character board, spells, hotbars, the character panel.
+    // Boards and mail, groups and player lists, emotes, pop-ups.
 };
 
 const char* nama_panel(JenisPanel p);

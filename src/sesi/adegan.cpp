@@ -318,6 +318,13 @@ void Adegan::_sambung_antarmuka() {
             if (_tukar_lawan) c.send_tukar_setuju(_tukar_lawan);
         }),
         sambung(u.tukar_batal, [this] { _tukar_batal(); }),
+        // Keys, the HUD and its button editor.
+
+        // Bag, NPC dialogs and shops, trade, crafting.
+
+        // Character board, spells, hotbars, the character panel.
+
+        // Boards and mail, groups and player lists, emotes, pop-ups.
     };
     for (auto& baris : tabel) _putus.push_back(std::move(baris));
 }

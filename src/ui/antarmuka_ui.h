@@ -14,11 +14,14 @@
 //   constructor with the `UiGaya` builders; `bingkai_panel` gives a framed,
 //   dimmed panel with phone fitting, and the panel hands its layer to
 //   `set_lapis`. Child pointers stay private; tests get a few getters.
-// - Registered once by the root with `_pasang<P>(...)`: the root keeps it
-//   under its kind, tracks the order in which closable panels were opened
-//   (Escape and the back request close the topmost; `tutup_semua` closes
-//   them all) and hides the movement control while a full-view panel is
-//   open.
+// - Registered once by the root with `pasang_panel<P>(...)`, in the file of
+//   its group (the class below has one section per group of panels, and each
+//   group its own antarmuka_*.cpp: front screen, chat and settings, maps,
+//   keys and HUD, bag and dialogs, character and spells, boards and groups):
+//   the root keeps it under its kind, tracks the order in which closable
+//   panels were opened (Escape and the back request close the topmost;
+//   `tutup_semua` closes them all) and hides the movement control while a
+//   full-view panel is open.
 // - Fed from the world: a record reaches the root through a `dunia::Antarmuka`
 //   method (a new one also goes into tests/dunia/antarmuka_rekam.h) and the
 //   root hands it to the panel's `isi(...)`, which rebuilds from the whole
@@ -27,11 +30,14 @@
 //   scene root wires each to the world or the client in one table.
 // - Laid out for the 1280 x 720 logical view; `bingkai_panel` fits framed
 //   panels to phone screens, and a panel that needs more overrides
-//   `tata_letak(ModeTampilan)`, which the root calls after every mode change.
+//   `Panel::tata_letak(ModeTampilan)`, which the root calls on every panel
+//   after each mode change.
 // - Emptied at session end: the root calls every panel's `bersihkan_sesi`.
 // - Tested through the real event path (`mesin::TestDriver`: clicks,
 //   touches, keys, text) against the real root, at 1280 x 720 and at a phone
-//   size, with a screenshot looked at; the scene's own tests use the recorder.
+//   size, with a screenshot looked at (tests/sesi/antarmuka_loopback.h has the
+//   root, the scene and loopback servers together); the scene's own tests use
+//   the recorder; tests/e2e/e2e_uji.h runs the client against the local server.
 //
 // Until their panels exist, the records of the world are kept as the latest
 // value per kind (`Simpanan`, bounded whatever the server sends) and emptied
@@ -88,44 +94,63 @@ std::vector<std::string> folder_calon();
 std::string tebak_folder();
 
 // What the root keeps for the panels that are not built yet: the latest
-// record of each kind, bounded whatever the server sends.
-struct Simpanan {
+// record of each kind, bounded whatever the server sends. One part per group
+// of panels; a panel that takes a kind over removes its field.
+struct BatasSimpanan {
     static constexpr size_t DURASI_MAKS = 64;
     static constexpr size_t BARIS_TUKAR_MAKS = 64;
     static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
     static constexpr int SEL_HOTBAR = 10;  // cells of a hotbar
+};
 
-    std::optional<dunia::Potret> potret;
-    std::optional<protokol::Stats> stats;
-    std::optional<std::pair<int, int>> efek_pratinjau;
-    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
-    std::string kelas;
-    std::optional<protokol::StatusPenuh> status_karakter;
+// Bag, dialogs, shops, trade.
+struct SimpananBarang : virtual BatasSimpanan {
     std::map<int, protokol::InfoBarang> barang;
-    std::map<int, protokol::InfoSihir> sihir;
-    std::map<int, int64_t> aether;
-    std::map<int, int64_t> aether_sampai;  // clock milliseconds at which each cool-down ends
-    bool buru = false;                     // the auto-hunt state shown
-    std::vector<std::pair<std::string, int64_t>> durasi;
-    std::vector<protokol::EntriPemain> daftar_pemain;
-    std::vector<protokol::AnggotaGrup> grup;
-    std::optional<protokol::InfoPemain> info_pemain;
     std::optional<protokol::InfoDialog> dialog;
-    std::optional<protokol::InfoPapan> papan;
-    std::optional<std::string> popup;
-    std::optional<std::string> minitext;
-    std::optional<std::string> teks_layar;
     std::optional<std::string> tukar_dengan;  // partner name while a trade is open
     std::deque<std::string> baris_tukar;
     std::array<int64_t, 2> emas_tukar{0, 0};
     std::optional<int> jumlah_tukar_ditanya;
     std::optional<std::string> pesan_tukar;
+};
 
+// The character, spells, aether and buffs.
+struct SimpananKarakter : virtual BatasSimpanan {
+    std::optional<dunia::Potret> potret;
+    std::optional<protokol::Stats> stats;
+    std::optional<std::pair<int, int>> efek_pratinjau;
+    std::string kelas;
+    std::optional<protokol::StatusPenuh> status_karakter;
+    std::map<int, protokol::InfoSihir> sihir;
+    std::map<int, int64_t> aether;
+    std::map<int, int64_t> aether_sampai;  // clock milliseconds at which each cool-down ends
+    bool buru = false;                     // the auto-hunt state shown
+    std::vector<std::pair<std::string, int64_t>> durasi;
+};
+
+// Boards, groups and player lists, the target bar, pop-ups and screen texts.
+struct SimpananSosial : virtual BatasSimpanan {
+    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
+    std::vector<protokol::EntriPemain> daftar_pemain;
+    std::vector<protokol::AnggotaGrup> grup;
+    std::optional<protokol::InfoPemain> info_pemain;
+    std::optional<protokol::InfoPapan> papan;
+    std::optional<std::string> popup;
+    std::optional<std::string> minitext;
+    std::optional<std::string> teks_layar;
+};
+
+struct Simpanan : SimpananBarang, SimpananKarakter, SimpananSosial {
     void kosongkan() { *this = Simpanan{}; }
 };
 
+// The root's code is split by group, one file each (antarmuka_*.cpp), and
+// so is this class: each group's members stay together in their section.
 class AntarmukaUi : public dunia::Antarmuka, public PeristiwaUi {
 public:
+    // ======================================================================
+    // Core (antarmuka_ui.cpp): the tree, input, the panels, display mode.
+    // ======================================================================
     AntarmukaUi();
     ~AntarmukaUi() override;
     AntarmukaUi(const AntarmukaUi&) = delete;
@@ -141,9 +166,9 @@ public:
     // Input no control took, for the world (Adegan::masukan).
     mesin::Signal<const mesin::InputEvent&> masukan_dunia;
 
-    // --- display mode and movement control ----------------------------------
     ModeTampilan mode_tampilan() const { return _mode; }
-    // Applies a display mode (saved in "tampilan" / "mode" when asked).
+    // Applies a display mode (saved in "tampilan" / "mode" when asked) and
+    // lays every panel out for it.
     void terapkan_tampilan(ModeTampilan mode, bool simpan = true);
     // The device's own mode: phone on a mobile screen narrower than 600
     // density-independent units, else tablet.
@@ -158,7 +183,124 @@ public:
     // Stores the movement control's direction (0 to 3, -1 none).
     void set_dir(int d) { _arah = d; }
 
-    // --- chat, menu and settings, name lists ---------------------------------
+    PanelMasuk& panel_masuk() { return *_masuk; }
+    PemberitahuanPutus& pemberitahuan_putus() { return *_putus; }
+    Hud& hud() { return *_hud; }
+    // Adds a panel under the root and keeps it under its kind (every panel
+    // of the interface is made this way, once).
+    template <class P, class... A>
+    P* pasang_panel(A&&... args);
+    // The open closable panels, the topmost last.
+    const std::vector<Panel*>& panel_terbuka() const { return _terbuka; }
+    // Hides the disconnect notice.
+    void tutup_putus();
+    const Simpanan& simpanan() const { return _simpan; }
+    const std::string& status() const { return _status; }
+    const std::string& nama_masuk() const { return _nama; }
+    bool di_dunia() const { return _di_dunia; }
+
+    int arah_ditekan() const override { return _arah; }
+    bool fokus_teks() const override;
+    void set_status(const std::string& teks) override;
+    void masuk_dunia(const std::string& nama) override;
+    void gagal(const std::string& teks) override;
+    void putus_koneksi() override { tampilkan_putus({}); }
+    // The disconnect notice with a text (the default two lines when empty).
+    void tampilkan_putus(const std::string& teks);
+    bool tutup_semua() override;
+    void bersihkan_sesi() override;
+    bool tutup_lapis_teratas() override;
+    void buka_panel(dunia::JenisPanel panel) override;
+    void pakai_aset(const dunia::AsetAntarmuka& a) override;
+
+private:
+    class Akar;
+    gui::Control* _akar_control();
+    void _panel_berubah(Panel* p, bool buka);
+    void _ke_dunia(const mesin::InputEvent& e);
+    void _per_frame();
+    // The world view is magnified in phone mode while no front-screen panel shows.
+    void _perbarui_skala();
+
+    gui::Ui _ui;
+    Akar* _akar = nullptr;
+    Hud* _hud = nullptr;
+    PanelMasuk* _masuk = nullptr;
+    PemberitahuanPutus* _putus = nullptr;
+    std::vector<Panel*> _panel;
+    std::vector<Panel*> _terbuka;
+    ModeTampilan _mode = ModeTampilan::TABLET;
+    KontrolGerak _gerak = KontrolGerak::JOYSTICK;
+    int _arah = -1;
+    bool _di_dunia = false;
+    int _jari_dunia = -1;  // the finger whose touch the world gets as the mouse, -1 none
+    std::string _nama;     // the character last shown
+    std::string _status;
+    Simpanan _simpan;
+    dunia::AsetAntarmuka _aset;
+    mesin::App* _app = nullptr;
+    uint64_t _sambungan_resized = 0;
+
+public:
+    // ======================================================================
+    // Front screen, account panels, start-up checks (antarmuka_depan.cpp).
+    // ======================================================================
+    // The login button (and Enter in the password field): checks the fields,
+    // remembers the name and raises login_requested. The password goes on
+    // and is never written.
+    void on_masuk(const std::string& nama, const std::string& sandi);
+    // The start-up checks: the version check, then the data check (run once,
+    // at the first frame, when everything is wired; tests may call it).
+    void mulai_awal();
+    LatarDepan& latar_depan() { return *_latar; }
+    LayarDepan& layar_depan() { return *_depan; }
+    PilihTampilan& pilih_tampilan() { return *_pilih; }
+    PanelDaftar& panel_daftar() { return *_daftar; }
+    PanelGantiSandi& panel_ganti_sandi() { return *_ganti; }
+    PanelCerita& panel_cerita() { return *_cerita; }
+    PanelUnduh& panel_unduh() { return *_unduh; }
+    CekVersi& cek_versi() { return *_cek_versi; }
+    // The front-screen panel shown, null in the world.
+    Panel* panel_depan() const;
+
+    void pesan_akun(const std::string& teks) override;
+    std::string server_bawaan() const override;
+    std::string folder_aset() const override { return _folder; }
+    void pakai_sprite_karakter(aset::QvChar* k) override;
+    void uji_unduh(const std::string& url) override;
+    void uji_daftar(const std::string& nama, const std::string& sandi) override;
+
+private:
+    void _buat_depan();
+    // Shows exactly this front-screen panel (with the backdrop behind it).
+    void _tampilkan_depan(Panel* p);
+    void _tutup_depan();
+    void _periksa_aset();
+    void _aset_siap(const std::string& folder);
+    // Opens a front-screen panel by kind; false when the kind is not one.
+    bool _buka_panel_depan(dunia::JenisPanel panel);
+    LatarDepan* _latar = nullptr;
+    LayarDepan* _depan = nullptr;
+    PilihTampilan* _pilih = nullptr;
+    PanelDaftar* _daftar = nullptr;
+    PanelGantiSandi* _ganti = nullptr;
+    PanelCerita* _cerita = nullptr;
+    PanelUnduh* _unduh = nullptr;
+    CekVersi* _cek_versi = nullptr;
+    std::vector<Panel*> _panel_depan;
+    std::string _folder;   // the data folder in use (empty until known)
+    aset::QvChar* _sprite_karakter = nullptr;
+    bool _awal_mulai = false;     // the start-up checks have begun
+    bool _aset_diperiksa = false; // the data check ran (the version check's go-on comes once)
+    bool _unduh_diminta = false;  // a scripted download runs in place of the data check
+    bool _aset_tertunda = false;  // the data check waits: a scripted login reached the world first
+    bool _sudah_sambut = false;   // the welcome overlay of this start was shown
+    Panel* _panel_diminta = nullptr;  // a panel opened before the data was ready
+
+public:
+    // ======================================================================
+    // Chat, menu and settings, name lists (antarmuka_obrolan.cpp).
+    // ======================================================================
     KotakChat& chat();
     // Asks through the chat field; `lanjut` gets the trimmed answer.
     void tanya_lewat_chat(const std::string& label, const std::string& pesan,
@@ -192,107 +334,57 @@ public:
     // The friend ("teman") or ignore ("abaikan") list of the character in play.
     void buka_daftar_nama(const std::string& jenis);
     PanelDaftarNama& panel_nama() { return *_daftar_nama; }
-
-    // --- login glue -----------------------------------------------------------
-    // The login button (and Enter in the password field): checks the fields,
-    // remembers the name and raises login_requested. The password goes on
-    // and is never written.
-    void on_masuk(const std::string& nama, const std::string& sandi);
     // Reads the switches the world draws by (section "suara").
     void muat_pengaturan();
 
-    // --- panels -----------------------------------------------------------------
-    PanelMasuk& panel_masuk() { return *_masuk; }
-    PemberitahuanPutus& pemberitahuan_putus() { return *_putus; }
-    Hud& hud() { return *_hud; }
-    // --- front screen and account panels ---------------------------------------
-    // The start-up checks: the version check, then the data check (run once,
-    // at the first frame, when everything is wired; tests may call it).
-    void mulai_awal();
-    LatarDepan& latar_depan() { return *_latar; }
-    LayarDepan& layar_depan() { return *_depan; }
-    PilihTampilan& pilih_tampilan() { return *_pilih; }
-    PanelDaftar& panel_daftar() { return *_daftar; }
-    PanelGantiSandi& panel_ganti_sandi() { return *_ganti; }
-    PanelCerita& panel_cerita() { return *_cerita; }
-    PanelUnduh& panel_unduh() { return *_unduh; }
-    CekVersi& cek_versi() { return *_cek_versi; }
-    // The front-screen panel shown, null in the world.
-    Panel* panel_depan() const;
-    // Adds a panel under the root and keeps it under its kind (every panel
-    // of the interface is made this way, once).
-    template <class P, class... A>
-    P* pasang_panel(A&&... args);
-    // The open closable panels, the topmost last.
-    const std::vector<Panel*>& panel_terbuka() const { return _terbuka; }
-    // Hides the disconnect notice.
-    void tutup_putus();
-    const Simpanan& simpanan() const { return _simpan; }
-    const std::string& status() const { return _status; }
-    const std::string& nama_masuk() const { return _nama; }
-    bool di_dunia() const { return _di_dunia; }
-
-    // --- dunia::Antarmuka ---------------------------------------------------------
-    int arah_ditekan() const override { return _arah; }
-    bool fokus_teks() const override;
     bool animasi_sihir() const override { return _animasi; }
     bool bangunan_transparan() const override { return _bangunan; }
     bool tanda_warp() const override { return _warp; }
-    // Until the hotbar exists, the spells of the first ten spell slots in
-    // slot order stand in for it.
-    std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override;
-    int64_t sisa_aether(int slot) const override;
-    bool buff_aktif(const std::string& nama) const override;
-    void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
-
-    void set_status(const std::string& teks) override;
     // Each line also goes to the log as "[chat] ..." (console players and tests read it).
     void tambah_chat(const std::string& teks, mesin::Color warna) override;
-    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
-    void set_stats(const protokol::Stats& s) override { _simpan.stats = s; }
-    void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
-    void buka_sasaran(const std::string& nama, uint32_t id) override { _simpan.bar_sasaran.emplace(nama, id); }
-    void tutup_sasaran() override { _simpan.bar_sasaran.reset(); }
-
-    void masuk_dunia(const std::string& nama) override;
-    void gagal(const std::string& teks) override;
-    void putus_koneksi() override { tampilkan_putus({}); }
-    // The disconnect notice with a text (the default two lines when empty).
-    void tampilkan_putus(const std::string& teks);
-    bool tutup_semua() override;
-    void bersihkan_sesi() override;
-    void pesan_akun(const std::string& teks) override;
-    std::string server_bawaan() const override;
-    std::string folder_aset() const override { return _folder; }
-    bool tutup_lapis_teratas() override;
-    void pakai_sprite_karakter(aset::QvChar* k) override;
-    void pakai_aset(const dunia::AsetAntarmuka& a) override;
     // Takes the sound player and applies the saved switches and volume to it.
     void pakai_suara(aset::QvSuara* s) override;
-    void uji_unduh(const std::string& url) override;
-    void buka_panel(dunia::JenisPanel panel) override;
-    void uji_daftar(const std::string& nama, const std::string& sandi) override;
+
+private:
+    // Chat, menu and name lists: built and wired once.
+    void _pasang_obrolan();
+    void _terapkan_volume();
+    PanelMenu* _menu = nullptr;
+    PanelDaftarNama* _daftar_nama = nullptr;
+    double _volume = 1.0;
+    bool _animasi = true;
+    bool _bangunan = false;
+    bool _warp = true;
+    aset::QvSuara* _suara = nullptr;
+
+public:
+    // ======================================================================
+    // Minimap and full map (antarmuka_peta.cpp).
+    // ======================================================================
     void pakai_peta(const dunia::Dunia* dunia, const dunia::GambarDunia* gambar) override;
     PetaPenuh& peta_penuh() { return *_peta_penuh; }
-    std::optional<int> jenis_sihir(int slot) const override;
 
-    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
-    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
+private:
+    void _pasang_peta();
+    // Opens the full map now, or once a map is there (a scripted opening).
+    void _buka_peta();
+    void _per_frame_peta();
+    PetaPenuh* _peta_penuh = nullptr;
+    bool _peta_tertunda = false;
+
+public:
+    // ======================================================================
+    // Keys, the HUD and its button editor (antarmuka_hud.cpp).
+    // ======================================================================
+
+private:
+
+public:
+    // ======================================================================
+    // Bag, NPC dialogs and shops, trade, crafting (antarmuka_barang.cpp).
+    // ======================================================================
     void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override;
-    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override;
-    void set_aether(int slot, int64_t detik) override;
-    void set_durasi(const std::string& nama, int64_t detik) override;
-    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { _simpan.daftar_pemain = d; }
-    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { _simpan.grup = a; }
-    void update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) override;
-    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override {
-        _simpan.info_pemain = info;
-    }
     void terima_dialog(const protokol::InfoDialog& d) override { _simpan.dialog = d; }
-    void isi_papan(const protokol::InfoPapan& p) override { _simpan.papan = p; }
-    void buka_popup(const std::string& teks, int, int) override { _simpan.popup = teks; }
-    void tampilkan_minitext(const std::string& teks) override { _simpan.minitext = teks; }
-    void tampilkan_teks_layar(const std::string& teks) override { _simpan.teks_layar = teks; }
     void buka_tukar(const std::string& nama, int level, bool pemrakarsa) override;
     void tambah_baris_tukar(int sisi, const std::string& teks, int ikon, int warna) override;
     void set_emas_tukar(int sisi, int64_t jumlah) override;
@@ -301,71 +393,51 @@ public:
     void tutup_tukar() override;
 
 private:
-    class Akar;
-    gui::Control* _akar_control();
-    void _panel_berubah(Panel* p, bool buka);
-    void _ke_dunia(const mesin::InputEvent& e);
-    void _per_frame();
-    // The world view is magnified in phone mode while no front-screen panel shows.
-    void _perbarui_skala();
-    // Chat, menu and name lists: built and wired once.
-    void _pasang_obrolan();
-    void _terapkan_volume();
+    // Closes what the group shows at a "close all"; true when something was open.
+    bool _tutup_semua_barang();
 
-    gui::Ui _ui;
-    Akar* _akar = nullptr;
-    Hud* _hud = nullptr;
-    PanelMasuk* _masuk = nullptr;
-    PemberitahuanPutus* _putus = nullptr;
-    PanelMenu* _menu = nullptr;
-    PanelDaftarNama* _daftar_nama = nullptr;
-    double _volume = 1.0;
-    std::vector<Panel*> _panel;
-    // The full map; a scripted opening before any map waits for one.
-    PetaPenuh* _peta_penuh = nullptr;
-    bool _peta_tertunda = false;
-    std::vector<Panel*> _terbuka;
+public:
+    // ======================================================================
+    // Character board, spells and aether, hotbars, the character panel
+    // (antarmuka_karakter.cpp).
+    // ======================================================================
+    // Until the hotbar exists, the spells of the first ten spell slots in
+    // slot order stand in for it.
+    std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override;
+    int64_t sisa_aether(int slot) const override;
+    bool buff_aktif(const std::string& nama) const override;
+    void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
+    std::optional<int> jenis_sihir(int slot) const override;
+    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
+    void set_stats(const protokol::Stats& s) override { _simpan.stats = s; }
+    void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
+    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
+    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
+    void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override;
+    void set_aether(int slot, int64_t detik) override;
+    void set_durasi(const std::string& nama, int64_t detik) override;
 
-    ModeTampilan _mode = ModeTampilan::TABLET;
-    KontrolGerak _gerak = KontrolGerak::JOYSTICK;
-    int _arah = -1;
-    bool _animasi = true;
-    bool _bangunan = false;
-    bool _warp = true;
-    bool _di_dunia = false;
-    int _jari_dunia = -1;  // the finger whose touch the world gets as the mouse, -1 none
-    std::string _folder;   // the data folder in use (empty until known)
-    std::string _nama;     // the character last shown
-    std::string _status;
-    Simpanan _simpan;
-    aset::QvChar* _sprite_karakter = nullptr;
-    dunia::AsetAntarmuka _aset;
-    aset::QvSuara* _suara = nullptr;
-    mesin::App* _app = nullptr;
-    uint64_t _sambungan_resized = 0;
+private:
 
-    // --- front screen and account panels ---------------------------------------
-    void _buat_depan();
-    // Shows exactly this front-screen panel (with the backdrop behind it).
-    void _tampilkan_depan(Panel* p);
-    void _tutup_depan();
-    void _periksa_aset();
-    void _aset_siap(const std::string& folder);
-    LatarDepan* _latar = nullptr;
-    LayarDepan* _depan = nullptr;
-    PilihTampilan* _pilih = nullptr;
-    PanelDaftar* _daftar = nullptr;
-    PanelGantiSandi* _ganti = nullptr;
-    PanelCerita* _cerita = nullptr;
-    PanelUnduh* _unduh = nullptr;
-    CekVersi* _cek_versi = nullptr;
-    std::vector<Panel*> _panel_depan;
-    bool _awal_mulai = false;     // the start-up checks have begun
-    bool _aset_diperiksa = false; // the data check ran (the version check's go-on comes once)
-    bool _unduh_diminta = false;  // a scripted download runs in place of the data check
-    bool _aset_tertunda = false;  // the data check waits: a scripted login reached the world first
-    bool _sudah_sambut = false;   // the welcome overlay of this start was shown
-    Panel* _panel_diminta = nullptr;  // a panel opened before the data was ready
+public:
+    // ======================================================================
+    // Boards and mail, groups and player lists, emotes, the target bar,
+    // pop-ups and screen texts (antarmuka_sosial.cpp).
+    // ======================================================================
+    void buka_sasaran(const std::string& nama, uint32_t id) override { _simpan.bar_sasaran.emplace(nama, id); }
+    void tutup_sasaran() override { _simpan.bar_sasaran.reset(); }
+    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { _simpan.daftar_pemain = d; }
+    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { _simpan.grup = a; }
+    void update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) override;
+    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override {
+        _simpan.info_pemain = info;
+    }
+    void isi_papan(const protokol::InfoPapan& p) override { _simpan.papan = p; }
+    void buka_popup(const std::string& teks, int, int) override { _simpan.popup = teks; }
+    void tampilkan_minitext(const std::string& teks) override { _simpan.minitext = teks; }
+    void tampilkan_teks_layar(const std::string& teks) override { _simpan.teks_layar = teks; }
+
+private:
 };
 
 template <class P, class... A>

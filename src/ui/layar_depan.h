@@ -56,7 +56,7 @@ public:
     // The chooser was used: the row (and the display button) come back when
     // the welcome overlay led there.
     void tampilan_dipilih();
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
 
     gui::HBox* baris() const { return _baris; }
     gui::Button* tombol(int i) const { return _tombol[(size_t)i]; }

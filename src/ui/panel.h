@@ -15,6 +15,7 @@
 
 #include "gui/control.h"
 #include "mesin/signal.h"
+#include "ui/ui_gaya.h"
 
 namespace ui {
 
@@ -39,6 +40,9 @@ public:
     const SifatPanel& sifat() const { return _sifat; }
     // Empties what the panel shows of the session that ended.
     virtual void bersihkan_sesi() {}
+    // Lays the panel out for a display mode (the root calls it on every
+    // panel after each mode change; framed panels fit phones by themselves).
+    virtual void tata_letak(ModeTampilan) {}
     mesin::Signal<bool> berubah;
 
 protected:

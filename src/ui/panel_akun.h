@@ -67,7 +67,7 @@ public:
     void set_pesan(const std::string& teks);
     const std::string& pesan() const;
     void set_nama(const std::string& nama);
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
     void bersihkan_sesi() override;
 
     gui::LineEdit* isian_nama() const { return _nama; }
@@ -93,7 +93,7 @@ public:
     static const char* const CERITA;
     PanelCerita();
     std::function<void()> kembali;
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
     gui::Button* tombol_back() const { return _b.kembali; }
 
 private:

@@ -51,7 +51,7 @@ public:
     void pakai_sprite(aset::QvChar* k);
     void set_pesan(const std::string& teks);
     const std::string& pesan() const;
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
     void bersihkan_sesi() override;
 
     // Choices (each refreshes the panel).

@@ -33,7 +33,7 @@ public:
     void set_pesan(const std::string& teks);
     const std::string& pesan() const;
     void set_nama(const std::string& nama);
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
     void bersihkan_sesi() override;
 
     gui::LineEdit* isian_nama() const { return _nama; }

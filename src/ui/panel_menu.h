@@ -50,7 +50,7 @@ public:
     void tampilkan_setting(const NilaiSetting& nilai);
     // Sets every control from the values without raising any action.
     void segarkan(const NilaiSetting& nilai);
-    void tata_letak(ModeTampilan mode);
+    void tata_letak(ModeTampilan mode) override;
     bool setting_tampil() const;
 
     std::function<void()> status;                   // "Status (F1)"

@@ -81,6 +81,14 @@ struct PeristiwaUi {
     mesin::Signal<int64_t> tukar_emas_diatur;
     mesin::Signal<> tukar_setuju;
     mesin::Signal<> tukar_batal;
+
+    // --- keys, the HUD and its button editor ------------------------------
+
+    // --- bag, NPC dialogs and shops, trade, crafting -------------------------
+
+    // --- character board, spells, hotbars, the character panel ---------------
+
+    // --- boards and mail, groups and player lists, emotes, pop-ups -----------
 };
 
 }  // namespace ui
