@@ -22,9 +22,17 @@ constexpr std::pair<JenisPanel, const char*> NAMA_PANEL[] = {
     {JenisPanel::ABAIKAN, "abaikan"},
     {JenisPanel::PETA, "peta"},
     // Keys, the HUD and its button editor.
+    {JenisPanel::ATUR_TOMBOL, "atur_tombol"},
     // Bag, NPC dialogs and shops, trade, crafting.
+    {JenisPanel::RACIK, "racik"},
     // Character board, spells, hotbars, the character panel.
+    {JenisPanel::KARAKTER, "karakter"},
     // Boards and mail, groups and player lists, emotes, pop-ups.
+    {JenisPanel::PAPAN, "papan"},
+    {JenisPanel::SURAT, "surat"},
+    {JenisPanel::GRUP, "grup"},
+    {JenisPanel::PEMAIN, "pemain"},
+    {JenisPanel::EMOSI, "emosi"},
 };
 
 }  // namespace

@@ -55,9 +55,13 @@ enum class JenisPanel : uint8_t {
     // The full map.
     PETA,
     // Keys, the HUD and its button editor.
+    ATUR_TOMBOL,
     // Bag, NPC dialogs and shops, trade, crafting.
+    RACIK,
     // Character board, spells, hotbars, the character panel.
+    KARAKTER,
     // Boards and mail, groups and player lists, emotes, pop-ups.
+    PAPAN, SURAT, GRUP, PEMAIN, EMOSI,
 };
 
 const char* nama_panel(JenisPanel p);

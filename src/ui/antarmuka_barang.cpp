@@ -1,12 +1,17 @@
-// The records of the bag, the NPC dialogs and shops, the trade.
+// The bag and its item actions, the trade.
 #include "ui/antarmuka_ui.h"
 
 #include "ui/simpan_slot.h"
 
 namespace ui {
 
+void AntarmukaUi::_pasang_barang() {}
+
+bool AntarmukaUi::_buka_panel_barang(dunia::JenisPanel) { return false; }
+
 void AntarmukaUi::set_barang(int slot, const std::optional<protokol::InfoBarang>& b) {
     simpan_slot(_simpan.barang, slot, b);
+    tas_berubah.emit();
 }
 
 void AntarmukaUi::buka_tukar(const std::string& nama, int, bool) {

@@ -4,6 +4,10 @@
 
 namespace ui {
 
+void AntarmukaUi::_pasang_sosial() {}
+
+bool AntarmukaUi::_buka_panel_sosial(dunia::JenisPanel) { return false; }
+
 void AntarmukaUi::update_grup(uint32_t id, const std::string&, int64_t hp, int64_t mp) {
     for (protokol::AnggotaGrup& a : _simpan.grup) {
         if (a.id != id) continue;

@@ -77,6 +77,12 @@ AntarmukaUi::AntarmukaUi() {
     _putus = pasang_panel<PemberitahuanPutus>();
     _pasang_obrolan();
     _pasang_peta();
+    _pasang_hud();
+    _pasang_barang();
+    _pasang_dialog();
+    _pasang_karakter();
+    _pasang_sihir();
+    _pasang_sosial();
 
     muat_pengaturan();
 }
@@ -188,6 +194,7 @@ void AntarmukaUi::_per_frame() {
         if (p->sifat().layar_penuh && p->terbuka()) penuh = true;
     _hud->set_kontrol_tampil(!penuh && !fokus_teks());
     _per_frame_peta();
+    tiap_frame.emit();
 }
 
 void AntarmukaUi::pakai_aset(const dunia::AsetAntarmuka& a) {
@@ -238,7 +245,10 @@ void AntarmukaUi::tampilkan_putus(const std::string& teks) { _putus->tampilkan(t
 void AntarmukaUi::tutup_putus() { _putus->tutup(); }
 
 void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
-    if (_buka_panel_depan(panel)) return;
+    if (_buka_panel_depan(panel) || _buka_panel_hud(panel) || _buka_panel_barang(panel) ||
+        _buka_panel_dialog(panel) || _buka_panel_karakter(panel) || _buka_panel_sihir(panel) ||
+        _buka_panel_sosial(panel))
+        return;
     switch (panel) {
         case dunia::JenisPanel::MENU: buka_menu(); return;
         case dunia::JenisPanel::SETTING: buka_setting(); return;
@@ -272,8 +282,33 @@ void AntarmukaUi::bersihkan_sesi() {
     _hud->minimap()->gambar().kosongkan_sesi();
     _peta_tertunda = false;
     _simpan.kosongkan();
+    _stats = {};
     _arah = -1;
     _jari_dunia = -1;
+    sesi_berakhir.emit();
+}
+
+void AntarmukaUi::set_stats(const protokol::Stats& s) {
+    const auto gabung = [](auto& ke, const auto& dari) {
+        if (dari) ke = dari;
+    };
+    gabung(_stats.negara, s.negara);
+    gabung(_stats.totem, s.totem);
+    gabung(_stats.level, s.level);
+    gabung(_stats.max_hp, s.max_hp);
+    gabung(_stats.max_mp, s.max_mp);
+    gabung(_stats.might, s.might);
+    gabung(_stats.will, s.will);
+    gabung(_stats.grace, s.grace);
+    gabung(_stats.ac, s.ac);
+    gabung(_stats.maks_tas, s.maks_tas);
+    gabung(_stats.hp, s.hp);
+    gabung(_stats.mp, s.mp);
+    gabung(_stats.exp, s.exp);
+    gabung(_stats.gold, s.gold);
+    gabung(_stats.exp_persen, s.exp_persen);
+    gabung(_stats.setting, s.setting);
+    stats_berubah.emit(_stats);
 }
 
 }  // namespace ui

@@ -103,10 +103,12 @@ struct BatasSimpanan {
     static constexpr int SEL_HOTBAR = 10;  // cells of a hotbar
 };
 
-// Bag, dialogs, shops, trade.
+// Bag and trade; NPC dialogs and shops.
 struct SimpananBarang : virtual BatasSimpanan {
     std::map<int, protokol::InfoBarang> barang;
+
     std::optional<protokol::InfoDialog> dialog;
+
     std::optional<std::string> tukar_dengan;  // partner name while a trade is open
     std::deque<std::string> baris_tukar;
     std::array<int64_t, 2> emas_tukar{0, 0};
@@ -114,17 +116,17 @@ struct SimpananBarang : virtual BatasSimpanan {
     std::optional<std::string> pesan_tukar;
 };
 
-// The character, spells, aether and buffs.
+// The character; spells, aether and buffs.
 struct SimpananKarakter : virtual BatasSimpanan {
     std::optional<dunia::Potret> potret;
-    std::optional<protokol::Stats> stats;
     std::optional<std::pair<int, int>> efek_pratinjau;
     std::string kelas;
     std::optional<protokol::StatusPenuh> status_karakter;
+    bool buru = false;  // the auto-hunt state shown
+
     std::map<int, protokol::InfoSihir> sihir;
     std::map<int, int64_t> aether;
     std::map<int, int64_t> aether_sampai;  // clock milliseconds at which each cool-down ends
-    bool buru = false;                     // the auto-hunt state shown
     std::vector<std::pair<std::string, int64_t>> durasi;
 };
 
@@ -198,6 +200,15 @@ public:
     const std::string& status() const { return _status; }
     const std::string& nama_masuk() const { return _nama; }
     bool di_dunia() const { return _di_dunia; }
+    // The last stats record, merged from every update (fields an update
+    // leaves out keep their value); `stats_berubah` follows each update with
+    // the merged record. Emptied at session end.
+    const protokol::Stats& stats() const { return _stats; }
+    mesin::Signal<const protokol::Stats&> stats_berubah;
+    // After every panel's `bersihkan_sesi`, for what a group keeps besides its panels.
+    mesin::Signal<> sesi_berakhir;
+    // Once per frame, for the groups' timers (keep it light).
+    mesin::Signal<> tiap_frame;
 
     int arah_ditekan() const override { return _arah; }
     bool fokus_teks() const override;
@@ -212,6 +223,7 @@ public:
     bool tutup_lapis_teratas() override;
     void buka_panel(dunia::JenisPanel panel) override;
     void pakai_aset(const dunia::AsetAntarmuka& a) override;
+    void set_stats(const protokol::Stats& s) override;
 
 private:
     class Akar;
@@ -237,6 +249,7 @@ private:
     std::string _nama;     // the character last shown
     std::string _status;
     Simpanan _simpan;
+    protokol::Stats _stats;
     dunia::AsetAntarmuka _aset;
     mesin::App* _app = nullptr;
     uint64_t _sambungan_resized = 0;
@@ -378,13 +391,20 @@ public:
     // ======================================================================
 
 private:
+    // Each group builds and wires its panels once, from the constructor, and
+    // opens its panels by kind (false when the kind is not its own).
+    void _pasang_hud();
+    bool _buka_panel_hud(dunia::JenisPanel panel);
 
 public:
     // ======================================================================
-    // Bag, NPC dialogs and shops, trade, crafting (antarmuka_barang.cpp).
+    // The bag and item actions, trade (antarmuka_barang.cpp).
     // ======================================================================
+    // The bag as the server reports it, slot to item; `tas_berubah` follows
+    // every change (other panels read the bag only through these two).
+    const std::map<int, protokol::InfoBarang>& isi_tas() const { return _simpan.barang; }
+    mesin::Signal<> tas_berubah;
     void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override;
-    void terima_dialog(const protokol::InfoDialog& d) override { _simpan.dialog = d; }
     void buka_tukar(const std::string& nama, int level, bool pemrakarsa) override;
     void tambah_baris_tukar(int sisi, const std::string& teks, int ikon, int warna) override;
     void set_emas_tukar(int sisi, int64_t jumlah) override;
@@ -393,31 +413,57 @@ public:
     void tutup_tukar() override;
 
 private:
+    void _pasang_barang();
+    bool _buka_panel_barang(dunia::JenisPanel panel);
     // Closes what the group shows at a "close all"; true when something was open.
     bool _tutup_semua_barang();
 
 public:
     // ======================================================================
-    // Character board, spells and aether, hotbars, the character panel
+    // NPC dialogs, menus and shops, crafting (antarmuka_dialog.cpp).
+    // ======================================================================
+    void terima_dialog(const protokol::InfoDialog& d) override { _simpan.dialog = d; }
+
+private:
+    void _pasang_dialog();
+    bool _buka_panel_dialog(dunia::JenisPanel panel);
+
+public:
+    // ======================================================================
+    // The character board, the character panel, status and legend
     // (antarmuka_karakter.cpp).
     // ======================================================================
+    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
+    void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
+    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
+    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
+    void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
+
+private:
+    void _pasang_karakter();
+    bool _buka_panel_karakter(dunia::JenisPanel panel);
+
+public:
+    // ======================================================================
+    // Spells, aether and buffs, the hotbars (antarmuka_sihir.cpp).
+    // ======================================================================
+    // The spell book, slot to spell; `sihir_berubah` follows every change
+    // (other panels read the spells only through these two).
+    const std::map<int, protokol::InfoSihir>& isi_sihir() const { return _simpan.sihir; }
+    mesin::Signal<> sihir_berubah;
     // Until the hotbar exists, the spells of the first ten spell slots in
     // slot order stand in for it.
     std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override;
     int64_t sisa_aether(int slot) const override;
     bool buff_aktif(const std::string& nama) const override;
-    void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
     std::optional<int> jenis_sihir(int slot) const override;
-    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
-    void set_stats(const protokol::Stats& s) override { _simpan.stats = s; }
-    void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
-    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
-    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
     void set_sihir(int slot, const std::optional<protokol::InfoSihir>& s) override;
     void set_aether(int slot, int64_t detik) override;
     void set_durasi(const std::string& nama, int64_t detik) override;
 
 private:
+    void _pasang_sihir();
+    bool _buka_panel_sihir(dunia::JenisPanel panel);
 
 public:
     // ======================================================================
@@ -438,6 +484,8 @@ public:
     void tampilkan_teks_layar(const std::string& teks) override { _simpan.teks_layar = teks; }
 
 private:
+    void _pasang_sosial();
+    bool _buka_panel_sosial(dunia::JenisPanel panel);
 };
 
 template <class P, class... A>
