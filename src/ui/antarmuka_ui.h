@@ -493,6 +493,9 @@ P* AntarmukaUi::pasang_panel(A&&... args) {
     P* p = _akar_control()->template add<P>(std::forward<A>(args)...);
     _panel.push_back(p);
     p->berubah.connect([this, p](bool buka) { _panel_berubah(p, buka); });
+    p->latar_dilepas.connect([this, p] {
+        if (p->sifat().bisa_ditutup && p->sifat().tutup_di_latar) tutup_semua();
+    });
     return p;
 }
 

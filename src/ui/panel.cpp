@@ -1,5 +1,8 @@
 #include "ui/panel.h"
 
+#include "gui/widgets.h"
+#include "mesin/input.h"
+
 namespace ui {
 
 Panel::Panel(std::string nama_panel, SifatPanel sifat) : _sifat(sifat), _lapis(this) {
@@ -15,6 +18,20 @@ void Panel::set_lapis(gui::Control* lapis) {
     _lapis = lapis ? lapis : this;
     show();
     _lapis->set_visible(buka_sekarang);
+    if (_lapis == this) return;
+    for (const auto& anak : _lapis->all_children()) {
+        auto* latar = dynamic_cast<gui::ColorRect*>(anak.get());
+        if (!latar || latar->mouse_filter != gui::MouseFilter::Stop || latar->on_gui_input) continue;
+        // The release reaches the control the press began on: a press on the
+        // card that ends over the background closes nothing.
+        latar->on_gui_input = [this](const mesin::InputEvent& e) {
+            const bool lepas = (e.type == mesin::InputType::MouseButton && !e.pressed &&
+                                e.button == mesin::mouse::LEFT && !e.emulated) ||
+                               e.type == mesin::InputType::TouchUp;
+            if (lepas && terbuka()) latar_dilepas.emit();
+            return false;
+        };
+    }
 }
 
 bool Panel::terbuka() const { return _lapis->visible() && visible(); }

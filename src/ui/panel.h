@@ -25,6 +25,9 @@ struct SifatPanel {
     bool bisa_ditutup = true;
     // Covers the world: the movement control hides while it is open.
     bool layar_penuh = false;
+    // A closable panel closes all panels when its dimmed background is
+    // released under the left button or a tap (not the emote panel).
+    bool tutup_di_latar = true;
 };
 
 class Panel : public gui::Control {
@@ -44,9 +47,13 @@ public:
     // panel after each mode change; framed panels fit phones by themselves).
     virtual void tata_letak(ModeTampilan) {}
     mesin::Signal<bool> berubah;
+    // The dimmed background (a plain colour layer directly inside the layer)
+    // was released after a press on it.
+    mesin::Signal<> latar_dilepas;
 
 protected:
-    // The control shown and hidden (this control by default).
+    // The control shown and hidden (this control by default); its plain
+    // colour children are the dimmed background.
     void set_lapis(gui::Control* lapis);
     gui::Control* lapis() const { return _lapis; }
     // Hooks around opening and closing.

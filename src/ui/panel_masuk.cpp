@@ -1,5 +1,8 @@
 #include "ui/panel_masuk.h"
 
+#include <memory>
+
+#include "ui/angkat_papan_ketik.h"
 #include "gui/containers.h"
 #include "gui/line_edit.h"
 #include "gui/widgets.h"
@@ -62,6 +65,8 @@ PanelMasuk::PanelMasuk() : Panel("PanelMasuk", SifatPanel{.bisa_ditutup = false,
     _pesan->set_autowrap(true);
     _pesan->set_align(HAlign::Center);
     _pesan->set_custom_minimum_size({0, 26});
+    _angkat = static_cast<AngkatPapanKetik*>(
+        add_internal(std::make_unique<AngkatPapanKetik>(_kartu, std::vector<LineEdit*>{_nama, _sandi})));
 }
 
 void PanelMasuk::_kirim() {

@@ -20,6 +20,8 @@ class PanelContainer;
 
 namespace ui {
 
+class AngkatPapanKetik;
+
 class PanelMasuk : public Panel {
 public:
     static constexpr float SKALA_KARTU = 0.7f;
@@ -42,6 +44,8 @@ public:
     gui::Label* label_pesan() const { return _pesan; }
     gui::PanelContainer* kartu() const { return _kartu; }
     gui::Button* tombol_back() const { return _kembali; }
+    // Raises the card above the on-screen keyboard while a field has the focus.
+    AngkatPapanKetik* angkat() const { return _angkat; }
     // Fills both fields (the development build's automatic login).
     void set_sandi(const std::string& sandi);
 
@@ -53,6 +57,7 @@ private:
     gui::Button* _tombol = nullptr;
     gui::Label* _pesan = nullptr;
     gui::Button* _kembali = nullptr;
+    AngkatPapanKetik* _angkat = nullptr;
     float _skala = SKALA_KARTU;
 };
 
