@@ -38,6 +38,7 @@ void usage() {
         "  --daftar NAME PASS  register NAME with PASS\n"
         "  --panel NAME  open an interface panel\n"
         "  --sentuh-gerak D S  4 s after entering: push the movement control towards D by touch for S s\n"
+        "  --version     the client's version\n"
         "  --help        this text");
 }
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             usage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("pelwyn %s%s\n", mesin::App::version().c_str(), mesin::App::is_dev_build() ? " (development build)" : "");
             return 0;
         }
     }

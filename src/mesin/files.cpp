@@ -171,7 +171,9 @@ fs::path detected_resource_dir() {
     static const fs::path dir = [] {
         fs::path ed = exe_dir();
         if (!ed.empty()) {
-            for (const char* rel : {"res", "../res", "../../res"}) {
+            // Next to the program, the build tree's source folder, or an
+            // installed tree (PREFIX/bin and PREFIX/share/pelwyn/res).
+            for (const char* rel : {"res", "../res", "../../res", "../share/pelwyn/res"}) {
                 fs::path cand = (ed / rel).lexically_normal();
                 if (is_dir(cand)) return cand;
             }
