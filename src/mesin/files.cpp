@@ -208,7 +208,9 @@ std::string path_to_utf8(const fs::path& path) {
 
 fs::path user_data_dir() {
     fs::path dir;
-#if defined(__linux__)
+    // Desktop Linux follows XDG; Android (also __linux__) has no home
+    // folder of its own and takes SDL's per-app folder like other systems.
+#if defined(__linux__) && !defined(__ANDROID__)
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         dir = fs::path(xdg) / "pelwyn";
