@@ -109,6 +109,10 @@ public:
     virtual void masuk_dunia(const std::string& nama) = 0;
     virtual void gagal(const std::string& teks) = 0;
     virtual void putus_koneksi() = 0;
+    // Reconnecting in the world: the notice with the attempt under way (of
+    // `maks`), and its end (back in the world, cancelled, or given up).
+    virtual void sambung_ulang(int coba, int maks) = 0;
+    virtual void sambung_ulang_selesai() = 0;
     // Closes every panel; true when something was open.
     virtual bool tutup_semua() = 0;
     virtual void bersihkan_sesi() = 0;

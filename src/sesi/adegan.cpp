@@ -17,6 +17,7 @@
 #include "mesin/app.h"
 #include "mesin/input.h"
 #include "mesin/log.h"
+#include "mesin/settings.h"
 #include "mesin/timers.h"
 
 namespace sesi {
@@ -298,6 +299,7 @@ void Adegan::_sambung_antarmuka() {
             if (_app) _app->quit();
         }),
         sambung(u.keluar_permainan, [this] { _keluar_ke_login(); }),
+        sambung(u.batal_sambung_ulang, [this] { _batal_sambung_ulang(); }),
         sambung(u.klik_sasaran, [&c](uint32_t id) { c.send_klik(id); }),
         sambung(u.tukar_diminta, [this, &c](uint32_t id) {
             _tukar_lawan = id;
@@ -398,6 +400,12 @@ void Adegan::_nanti(double detik, std::function<void()> fn) {
 }
 
 void Adegan::_on_masuk_dunia() {
+    if (_sambung_ulang) {
+        mesin::log_line(mesin::strf("[net] tersambung lagi (percobaan %d)", _coba_ulang));
+        _sambung_ulang = _ulang_berjalan = false;
+        _coba_ulang = 0;
+        _ui.sambung_ulang_selesai();
+    }
     _di_dunia_sesi = true;
     _coba_masuk = 0;
     _ui.masuk_dunia(char_name);
@@ -471,6 +479,12 @@ void Adegan::_mulai(const std::string& nama, const std::string& sandi, const std
 void Adegan::_on_log(const std::string& teks) {
     mesin::log_line("[net] " + teks);
     _ui.set_status(teks_status(teks));
+    // While reconnecting, a refused connection or login is one failed
+    // attempt, not the end of the session.
+    if (_sambung_ulang && (diawali(teks, "failed to connect") || diawali(teks, "login failed"))) {
+        _sambung_ulang_gagal();
+        return;
+    }
     if (diawali(teks, "failed to connect")) {
         _ui.gagal("Cannot connect to the server.");
     } else if (diawali(teks, "login failed") || diawali(teks, "server requested a patch")) {
@@ -480,6 +494,14 @@ void Adegan::_on_log(const std::string& teks) {
 
 void Adegan::_on_terputus() {
     mesin::log_line("[net] sambungan terputus");
+    if (_sambung_ulang) {
+        _sambung_ulang_gagal();
+        return;
+    }
+    if (_di_dunia_sesi && !_sandi.empty() && mesin::settings().get_bool("sambung", "ulang", false)) {
+        _mulai_sambung_ulang();
+        return;
+    }
     if (!_di_dunia_sesi && !_sandi.empty() && _coba_masuk < COBA_MASUK_MAKS) {
         ++_coba_masuk;
         mesin::log_line(mesin::strf("[net] putus sebelum masuk dunia, coba lagi %d/%d", _coba_masuk,
@@ -497,11 +519,72 @@ void Adegan::_on_terputus() {
     _ui.putus_koneksi();
 }
 
+void Adegan::_mulai_sambung_ulang() {
+    mesin::log_line("[net] menyambung ulang");
+    // What the lost session showed goes; the character and its password
+    // (memory only) stay for the logins to come.
+    _di_dunia_sesi = false;
+    _sambung_ulang = true;
+    _ulang_berjalan = false;
+    _coba_ulang = 0;
+    _client.putuskan();
+    _buru.set_buru(false, dunia::Buru::PESAN_OFF);
+    _tukar_lawan = 0;
+    _tukar_pemrakarsa = false;
+    _dunia.kosongkan_sesi();
+    _dunia.minta_gambar_ulang();
+    _ui.tutup_semua();
+    _ui.bersihkan_sesi();
+    _jadwalkan_sambung_ulang();
+}
+
+void Adegan::_sambung_ulang_gagal() {
+    // A refused login is followed by the server closing: one failure each.
+    if (!_ulang_berjalan) return;
+    _ulang_berjalan = false;
+    _jadwalkan_sambung_ulang();
+}
+
+void Adegan::_jadwalkan_sambung_ulang() {
+    if (_coba_ulang >= SAMBUNG_ULANG_MAKS) {
+        mesin::log_line("[net] menyambung ulang gagal");
+        _sambung_ulang = false;
+        _coba_ulang = 0;
+        _ui.sambung_ulang_selesai();
+        _akhiri_sesi("Disconnected from the server.");
+        _ui.putus_koneksi();
+        return;
+    }
+    const double jeda = JEDA_SAMBUNG_ULANG[(size_t)_coba_ulang];
+    ++_coba_ulang;
+    _ui.sambung_ulang(_coba_ulang, SAMBUNG_ULANG_MAKS);
+    mesin::log_line(mesin::strf("[net] menyambung ulang %d/%d dalam %.0f s", _coba_ulang, SAMBUNG_ULANG_MAKS, jeda));
+    _nanti(jeda, [this] {
+        if (!_sambung_ulang) return;
+        _ulang_berjalan = true;
+        _client.putuskan();
+        _client.connect_to_server(char_name, _sandi);
+    });
+}
+
+void Adegan::_batal_sambung_ulang() {
+    if (!_sambung_ulang) return;
+    mesin::log_line("[net] menyambung ulang dibatalkan");
+    _sambung_ulang = _ulang_berjalan = false;
+    _coba_ulang = 0;
+    _ui.sambung_ulang_selesai();
+    _akhiri_sesi("Disconnected from the server.");
+}
+
 void Adegan::_keluar_ke_login() { _akhiri_sesi("You have logged out."); }
 
 void Adegan::_akhiri_sesi(const std::string& pesan) {
     // Pending retries and scripted actions die with the session number.
     _di_dunia_sesi = false;
+    _sambung_ulang = _ulang_berjalan = false;
+    _coba_ulang = 0;
+    // The password was for this session's logins only.
+    _sandi.clear();
     ++_nomor_sesi;
     // Nothing of this session reaches the server or the speakers any more.
     _client.putuskan();

@@ -62,6 +62,10 @@ inline constexpr const char* PESAN_BARANG_TUKAR = "That item cannot be offered."
 inline constexpr const char* PESAN_KREASI = "Too many items for crafting: at most 255 of each.";
 inline constexpr const char* PESAN_TAMPILAN = "That look cannot be registered.";
 inline constexpr double JEDA_COBA_MASUK = 3.0;  // seconds
+// Reconnecting in the world (off unless the setting "sambung" / "ulang" is
+// true): at most this many logins, each after its wait in seconds.
+inline constexpr int SAMBUNG_ULANG_MAKS = 5;
+inline constexpr std::array<double, SAMBUNG_ULANG_MAKS> JEDA_SAMBUNG_ULANG{1, 2, 4, 8, 16};
 
 // Log lines shown on the status line by a shorter text, matched as
 // prefixes in this order.
@@ -104,6 +108,12 @@ public:
     void _akhiri_sesi(const std::string& pesan);
     void _on_terputus();
     void _on_log(const std::string& teks);
+    // Reconnecting in the world: the first loss starts it, each failed
+    // attempt schedules the next, the world's entry or the cancel ends it.
+    void _mulai_sambung_ulang();
+    void _sambung_ulang_gagal();
+    void _jadwalkan_sambung_ulang();
+    void _batal_sambung_ulang();
 
     // World actions of the interface events.
     void _lepas_semua();
@@ -133,6 +143,8 @@ public:
     std::string char_name;
     bool di_dunia() const { return _di_dunia_sesi; }
     int coba_masuk() const { return _coba_masuk; }
+    bool menyambung_ulang() const { return _sambung_ulang; }
+    int coba_sambung_ulang() const { return _coba_ulang; }
     int nomor_sesi() const { return _nomor_sesi; }
     uint32_t tukar_lawan() const { return _tukar_lawan; }
 
@@ -180,6 +192,9 @@ private:
     std::string _sandi;  // memory only: never logged, shown or written
     bool _di_dunia_sesi = false;
     int _coba_masuk = 0;
+    bool _sambung_ulang = false;  // reconnecting after a loss in the world
+    bool _ulang_berjalan = false; // an attempt is under way (its failure counts once)
+    int _coba_ulang = 0;
     int _nomor_sesi = 0;
     uint32_t _tukar_lawan = 0;
     bool _tukar_pemrakarsa = false;

@@ -19,6 +19,7 @@
 #include "ui/panel_nama.h"
 #include "ui/panel_unduh.h"
 #include "ui/putus_koneksi.h"
+#include "ui/sambung_ulang.h"
 
 namespace ui {
 
@@ -75,6 +76,8 @@ AntarmukaUi::AntarmukaUi() {
     _masuk->set_nama(cfg.get_text("akun", "nama"));
     _buat_depan();
     _putus = pasang_panel<PemberitahuanPutus>();
+    _sambung_ulang = pasang_panel<PanelSambungUlang>();
+    _sambung_ulang->batal = [this] { batal_sambung_ulang.emit(); };
     _pasang_obrolan();
     _pasang_peta();
     _pasang_hud();
@@ -243,6 +246,13 @@ bool AntarmukaUi::tutup_lapis_teratas() {
 void AntarmukaUi::tampilkan_putus(const std::string& teks) { _putus->tampilkan(teks); }
 
 void AntarmukaUi::tutup_putus() { _putus->tutup(); }
+
+void AntarmukaUi::sambung_ulang(int coba, int maks) {
+    _putus->tutup();
+    _sambung_ulang->tampilkan(coba, maks);
+}
+
+void AntarmukaUi::sambung_ulang_selesai() { _sambung_ulang->tutup(); }
 
 void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
     if (_buka_panel_depan(panel) || _buka_panel_hud(panel) || _buka_panel_barang(panel) ||

@@ -73,6 +73,7 @@ namespace ui {
 
 class PanelMasuk;
 class PemberitahuanPutus;
+class PanelSambungUlang;
 // The front screen and the account panels.
 class CekVersi;
 class LatarDepan;
@@ -218,6 +219,9 @@ public:
     void putus_koneksi() override { tampilkan_putus({}); }
     // The disconnect notice with a text (the default two lines when empty).
     void tampilkan_putus(const std::string& teks);
+    void sambung_ulang(int coba, int maks) override;
+    void sambung_ulang_selesai() override;
+    PanelSambungUlang& panel_sambung_ulang() { return *_sambung_ulang; }
     bool tutup_semua() override;
     void bersihkan_sesi() override;
     bool tutup_lapis_teratas() override;
@@ -239,6 +243,7 @@ private:
     Hud* _hud = nullptr;
     PanelMasuk* _masuk = nullptr;
     PemberitahuanPutus* _putus = nullptr;
+    PanelSambungUlang* _sambung_ulang = nullptr;
     std::vector<Panel*> _panel;
     std::vector<Panel*> _terbuka;
     ModeTampilan _mode = ModeTampilan::TABLET;

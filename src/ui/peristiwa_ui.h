@@ -33,6 +33,7 @@ struct PeristiwaUi {
     mesin::Signal<const std::string&> aset_siap;
     mesin::Signal<> quit_requested;
     mesin::Signal<> keluar_permainan;
+    mesin::Signal<> batal_sambung_ulang;  // the reconnect notice's "Cancel"
 
     // --- chat, HUD and lists -----------------------------------------------
     mesin::Signal<const std::string&, int, const std::string&> obrolan;  // text, mode, recipient

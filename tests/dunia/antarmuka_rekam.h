@@ -65,6 +65,8 @@ public:
     void masuk_dunia(const std::string& nama) override { _catat("masuk_dunia " + nama); }
     void gagal(const std::string& t) override { _catat("gagal " + t); }
     void putus_koneksi() override { _catat("putus_koneksi"); }
+    void sambung_ulang(int coba, int maks) override { _catat("sambung_ulang " + std::to_string(coba) + "/" + std::to_string(maks)); }
+    void sambung_ulang_selesai() override { _catat("sambung_ulang_selesai"); }
     bool terbuka = false;
     bool tutup_semua() override {
         _catat("tutup_semua");

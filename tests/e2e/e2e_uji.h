@@ -94,7 +94,7 @@ protected:
         const fs::path pengguna = kerja / ("pengguna_" + nama + std::to_string(klien.size()));
         fs::create_directories(pengguna / "pelwyn");
         std::ofstream(pengguna / "pelwyn" / "pengaturan.cfg")
-            << "[akun]\nserver = \"127.0.0.1:" << port << "\"\n";
+            << "[akun]\nserver = \"127.0.0.1:" << port << "\"\n" << pengaturan_tambahan;
         std::vector<std::string> argv{BIN + "/pelwyn"};
         argv.insert(argv.end(), opsi.begin(), opsi.end());
         std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "offscreen"},
@@ -119,6 +119,8 @@ protected:
         return *klien.back();
     }
 
+    // Settings written after the server's address into every client's file.
+    std::string pengaturan_tambahan;
     fs::path data;
     fs::path kerja;
     int port = 0;

@@ -18,6 +18,7 @@
 #include "ui/panel_masuk.h"
 #include "ui/panel_unduh.h"
 #include "ui/putus_koneksi.h"
+#include "ui/sambung_ulang.h"
 
 namespace {
 
@@ -274,4 +275,29 @@ TEST(SlotLetters, LettersAndSlotsMapBothWays) {
     u.daftar_huruf_sihir();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "[chat] Bag is empty.\n[chat] b: Short Sword\n[chat] B: Apple (12,345)\n[chat] a: Fire Bolt\n");
+}
+
+// The reconnect notice tells the attempt, stays through Escape, the back
+// request and "close all", and its cancel reaches the scene root.
+TEST(AntarmukaUi, TheReconnectNoticeStaysUntilItsCancelOrItsEnd) {
+    ui::AntarmukaUi u;
+    u.masuk_dunia("Demo");
+    u.tampilkan_putus("");
+    u.sambung_ulang(2, 5);
+    ui::PanelSambungUlang& p = u.panel_sambung_ulang();
+    EXPECT_TRUE(p.terbuka());
+    EXPECT_FALSE(u.pemberitahuan_putus().terbuka());
+    EXPECT_EQ(p.pesan()->text(), "Reconnecting...\nAttempt 2 of 5");
+    u.tutup_lapis_teratas();
+    u.tutup_semua();
+    EXPECT_TRUE(p.terbuka());
+    int batal = 0;
+    u.batal_sambung_ulang.connect([&] { ++batal; });
+    p.tombol_batal()->pressed.emit();
+    EXPECT_EQ(batal, 1);
+    EXPECT_FALSE(p.terbuka());
+    u.sambung_ulang(1, 5);
+    u.sambung_ulang_selesai();
+    EXPECT_FALSE(p.terbuka());
+    EXPECT_EQ(batal, 1);
 }
