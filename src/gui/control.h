@@ -408,8 +408,16 @@ public:
 
     // The root control (full view; mouse filter Ignore).
     Control& root() { return *_root; }
+    // The view the tree is drawn into, in the app's logical units; the tree
+    // itself lays out in view units (the logical size over the scale).
     void set_view_size(mesin::Vec2 s);
     mesin::Vec2 view_size() const { return _view; }
+    // The tree's own magnification (1 by default): it is laid out in a view
+    // that many times smaller and drawn that many times larger; pointer
+    // positions come in divided by it, and what no control takes goes on
+    // in the app's logical units again.
+    void set_scale(float s);
+    float scale() const { return _scale; }
 
     // Feeding by hand (attach() does this).
     bool handle_input(const mesin::InputEvent& ev);  // true when a control took it
@@ -533,6 +541,8 @@ private:
 
     std::unique_ptr<Control> _root;
     mesin::Vec2 _view{1280, 720};
+    mesin::Vec2 _logical{1280, 720};
+    float _scale = 1.0f;
     mesin::App* _app = nullptr;
     std::vector<std::pair<int, mesin::ConnectionId>> _connections;
     bool _layout_dirty = true;

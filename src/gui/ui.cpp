@@ -2,6 +2,8 @@
 // hover, tooltips, popups and the on-screen keyboard.
 #include "gui/control.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "gui/containers.h"
@@ -68,9 +70,18 @@ void Ui::detach() {
 }
 
 void Ui::set_view_size(Vec2 s) {
-    if (s == _view) return;
-    _view = s;
+    _logical = s;
+    const Vec2 v = s / _scale;
+    if (v == _view) return;
+    _view = v;
     _mark_layout();
+}
+
+void Ui::set_scale(float s) {
+    if (!(s > 0) || !std::isfinite(s)) s = 1.0f;
+    if (s == _scale) return;
+    _scale = s;
+    set_view_size(_logical);
 }
 
 void Ui::_forget(Control* c) {

@@ -10,6 +10,7 @@ using namespace mesin;
 
 void Ui::draw(Canvas& canvas) {
     update_layout();
+    TransformScope skala(canvas, Transform2D::scaling(_scale, _scale));
     _draw_control(*_root, canvas, true);
     _top_draw.assign(_top_levels.begin(), _top_levels.end());
     for (Control* t : _top_draw)

@@ -12,9 +12,18 @@ namespace {
 bool is_mouse(const InputEvent& e) {
     return e.type == InputType::MouseButton || e.type == InputType::MouseMotion || e.type == InputType::MouseWheel;
 }
+bool has_position(const InputEvent& e) { return e.type != InputType::Key && e.type != InputType::Text; }
 }  // namespace
 
-bool Ui::handle_input(const InputEvent& ev) {
+bool Ui::handle_input(const InputEvent& event) {
+    // Positions in the tree's own units when it is magnified.
+    InputEvent scaled;
+    if (_scale != 1.0f && has_position(event)) {
+        scaled = event;
+        scaled.pos = event.pos / _scale;
+        scaled.relative = event.relative / _scale;
+    }
+    const InputEvent& ev = _scale != 1.0f && has_position(event) ? scaled : event;
     update_layout();
     if (_input_listeners > 0) {
         for (size_t i = _top_levels.size(); i-- > 0;) {
@@ -97,6 +106,13 @@ bool Ui::_route_pointer(const InputEvent& ev) {
 }
 
 bool Ui::_unhandled(const InputEvent& ev) {
+    if (_scale != 1.0f && has_position(ev)) {
+        InputEvent logical = ev;
+        logical.pos = ev.pos * _scale;
+        logical.relative = ev.relative * _scale;
+        unhandled_input.emit(logical);
+        return false;
+    }
     unhandled_input.emit(ev);
     return false;
 }

@@ -42,6 +42,7 @@ void AntarmukaUi::_pasang_obrolan() {
         _menu->segarkan(nilai_setting());
     };
     _menu->alfa_dipilih = [this](float a) { set_alfa_tombol(a); };
+    _menu->skala_dipilih = [this](float k) { set_skala_antarmuka(k); };
 
     _daftar_nama = pasang_panel<PanelDaftarNama>();
     _daftar_nama->chat = [this](const std::string& t, mesin::Color w) { tambah_chat(t, w); };
@@ -89,6 +90,7 @@ NilaiSetting AntarmukaUi::nilai_setting() const {
     n.gerak = _gerak;
     double a = cfg.get_real("tampilan", "alfa_tombol", 0.75);
     n.alfa_tombol = std::isfinite(a) ? (float)std::clamp(a, 0.0, 1.0) : 0.75f;
+    n.skala_antarmuka = _skala;
     return n;
 }
 

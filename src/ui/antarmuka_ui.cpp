@@ -88,6 +88,20 @@ AntarmukaUi::AntarmukaUi() {
     _pasang_sosial();
 
     muat_pengaturan();
+    // A hand-edited value may be anything: out of range is clamped, a
+    // non-number is the default.
+    const double skala = cfg.get_real("tampilan", "skala_antarmuka", 1.0);
+    _skala = std::isfinite(skala) ? std::clamp((float)skala, SKALA_MIN, SKALA_MAKS) : 1.0f;
+    _ui.set_scale(_skala);
+}
+
+void AntarmukaUi::set_skala_antarmuka(float skala) {
+    if (!std::isfinite(skala)) return;
+    _skala = std::clamp(skala, SKALA_MIN, SKALA_MAKS);
+    mesin::settings().set("tampilan", "skala_antarmuka", (double)_skala);
+    _ui.set_scale(_skala);
+    UiGaya::muat_ulang_hp(*_akar);
+    _menu->segarkan(nilai_setting());
 }
 
 AntarmukaUi::~AntarmukaUi() { lepas(); }

@@ -180,6 +180,12 @@ public:
     // enough for the phone HUD's least size (1064 x 562) to fill the logical
     // view, never below 1.
     static float skala_hp(mesin::Vec2 jendela_px);
+    // The interface's own magnification ("tampilan" / "skala_antarmuka",
+    // 0.75 to 2, 1 by default), independent of the display mode: saved and
+    // applied to the tree at once.
+    static constexpr float SKALA_MIN = 0.75f, SKALA_MAKS = 2.0f;
+    float skala_antarmuka() const { return _skala; }
+    void set_skala_antarmuka(float skala);
     KontrolGerak kontrol_gerak() const { return _gerak; }
     // Replaces the movement control and saves the choice.
     void set_kontrol_gerak(KontrolGerak k);
@@ -247,6 +253,7 @@ private:
     std::vector<Panel*> _panel;
     std::vector<Panel*> _terbuka;
     ModeTampilan _mode = ModeTampilan::TABLET;
+    float _skala = 1.0f;
     KontrolGerak _gerak = KontrolGerak::JOYSTICK;
     int _arah = -1;
     bool _di_dunia = false;

@@ -93,6 +93,19 @@ PanelMenu::PanelMenu() : Panel("PanelMenu") {
         _alfa.push_back(t);
     }
 
+    auto* skala = _kotak->add<HBox>();
+    judul_baris(skala, "Interface");
+    for (float kali : PILIHAN_SKALA) {
+        auto* t = skala->add<Button>(mesin::strf("%d%%", (int)std::lround(kali * 100)));
+        UiGaya::gaya_tombol(t, 6);
+        t->set_font_size(15);
+        t->set_custom_minimum_size({50, 40});
+        t->pressed.connect([this, kali] {
+            if (skala_dipilih) skala_dipilih(kali);
+        });
+        _skala.push_back(t);
+    }
+
     auto* bawah = _kotak->add<HBox>();
     bawah->set_separation(12);
     _edit = bawah->add<Button>("Edit Buttons");
@@ -151,6 +164,10 @@ void PanelMenu::segarkan(const NilaiSetting& nilai) {
     for (size_t i = 0; i < _alfa.size(); ++i) {
         const bool pilih = std::abs(PILIHAN_ALFA_TOMBOL[i] - nilai.alfa_tombol) < 0.001f;
         _alfa[i]->set_modulate(pilih ? UiGaya::SOROT_PILIH : UiGaya::TAK_DIPILIH);
+    }
+    for (size_t i = 0; i < _skala.size(); ++i) {
+        const bool pilih = std::abs(PILIHAN_SKALA[i] - nilai.skala_antarmuka) < 0.001f;
+        _skala[i]->set_modulate(pilih ? UiGaya::SOROT_PILIH : UiGaya::TAK_DIPILIH);
     }
 }
 

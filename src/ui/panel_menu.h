@@ -33,12 +33,15 @@ struct NilaiSetting {
     std::array<bool, JUMLAH_SAKLAR> saklar{true, false, true, true, true};
     KontrolGerak gerak = KontrolGerak::JOYSTICK;
     float alfa_tombol = 0.75f;
+    float skala_antarmuka = 1.0f;
 };
 
 class PanelMenu : public Panel {
 public:
     static constexpr std::array<float, 4> PILIHAN_ALFA_TOMBOL{0.25f, 0.5f, 0.75f, 1.0f};
-    static constexpr float LEBAR_SETTING = 400, TINGGI_SETTING = 500;
+    // The interface's own magnification, for players who need larger text.
+    static constexpr std::array<float, 5> PILIHAN_SKALA{0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+    static constexpr float LEBAR_SETTING = 400, TINGGI_SETTING = 554;
     static constexpr float TINGGI_ENTRI = 52;
     static constexpr mesin::Color WARNA_KELUAR{1, 0.75f, 0.7f, 1};
 
@@ -60,10 +63,12 @@ public:
     std::function<void(Saklar, bool)> saklar_diubah;
     std::function<void(KontrolGerak)> gerak_dipilih;
     std::function<void(float)> alfa_dipilih;
+    std::function<void(float)> skala_dipilih;
 
     gui::Button* tombol_saklar(Saklar s) const { return _saklar[(size_t)s]; }
     gui::Button* tombol_gerak(KontrolGerak k) const { return _gerak[(size_t)k]; }
     const std::vector<gui::Button*>& tombol_alfa() const { return _alfa; }
+    const std::vector<gui::Button*>& tombol_skala() const { return _skala; }
     gui::Button* entri(const std::string& teks) const;
     gui::Button* tombol_edit() const { return _edit; }
     gui::Button* tombol_kembali() const { return _kembali; }
@@ -77,6 +82,7 @@ private:
     std::array<gui::Button*, JUMLAH_SAKLAR> _saklar{};
     std::array<gui::Button*, 2> _gerak{};
     std::vector<gui::Button*> _alfa;
+    std::vector<gui::Button*> _skala;
     std::vector<gui::Button*> _entri_daftar;
     gui::Button* _edit = nullptr;
     gui::Button* _kembali = nullptr;

@@ -36,7 +36,13 @@ public:
     void muat() {
         if (_sibuk || !_layer->is_visible_in_tree()) return;
         _sibuk = true;  // the frame's own resize signals come back here
-        if (!_mode_hp()) {
+        const Vec2 ruang = _layer->size() - Vec2{2 * UiGaya::TEPI_PANEL_HP, 2 * UiGaya::TEPI_PANEL_HP};
+        const Vec2 min = _frame->combined_minimum_size();
+        // In tablet mode too when the interface is magnified and the frame
+        // would not fit the view any more.
+        const bool besar = _layer->ui() && _layer->ui()->scale() > 1.0f;
+        const bool lebih = besar && (min.x > ruang.x || min.y > ruang.y);
+        if (!_mode_hp() && !lebih) {
             // Centred again from the initial size: (layer size - initial) / 2.
             if (_frame->scale() != Vec2{1, 1}) {
                 _frame->set_scale(1);
@@ -44,8 +50,7 @@ public:
                 _frame->set_offsets(-_awal.x / 2, -_awal.y / 2, _awal.x / 2, _awal.y / 2);
             }
         } else {
-            Vec2 room = _layer->size() - Vec2{2 * UiGaya::TEPI_PANEL_HP, 2 * UiGaya::TEPI_PANEL_HP};
-            Vec2 m = _frame->combined_minimum_size();
+            const Vec2 room = ruang, m = min;
             if (m.x > 0 && m.y > 0) {
                 float s = std::min({1.0f, room.x / m.x, room.y / m.y});
                 s = std::max(s, 0.01f);
