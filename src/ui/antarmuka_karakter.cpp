@@ -1,10 +1,180 @@
 // The character board, the character panel with its status and legend.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "aset/qvikon.h"
+#include "gui/widgets.h"
+#include "mesin/clock.h"
 #include "ui/antarmuka_ui.h"
+#include "ui/papan_karakter.h"
+#include "ui/panel_karakter.h"
 
 namespace ui {
 
-void AntarmukaUi::_pasang_karakter() {}
+void AntarmukaUi::_pasang_karakter() {
+    // The board's area in the HUD: the board first, the button that opens
+    // the character panel over it.
+    _area_papan = _hud->add<gui::Control>();
+    _area_papan->name = "AreaPapan";
+    _area_papan->mouse_filter = gui::MouseFilter::Ignore;
+    _papan = _area_papan->add<PapanKarakter>();
+    _tombol_papan = _area_papan->add<gui::Button>();
+    _tombol_papan->name = "TombolPapan";
+    _tombol_papan->set_flat(true);
+    _tombol_papan->focus_mode = gui::FocusMode::None;
+    _tombol_papan->set_anchors_and_offsets_preset(gui::Preset::FullRect);
+    _tombol_papan->pressed.connect([this] { buka_karakter(); });
+    _papan->tinggi_berubah.connect([this](float) { _ukur_papan(); });
+    _tata_papan(_mode);
 
-bool AntarmukaUi::_buka_panel_karakter(dunia::JenisPanel) { return false; }
+    _panel_karakter = pasang_panel<PanelKarakter>();
+    PanelKarakter& p = *_panel_karakter;
+    p.set_sumber([this]() -> const std::map<int, protokol::InfoBarang>& { return isi_tas(); },
+                 [this]() -> const std::map<int, protokol::InfoSihir>& { return isi_sihir(); });
+    p.lepas_semua.connect([this] { lepas_semua.emit(); });
+    p.lepas_slot.connect([this](int slot) { lepas_slot.emit(slot); });
+    p.pengaturan_diminta.connect([this](int jenis) { pengaturan_diminta.emit(jenis); });
+    // Until the bag's worn-item panel takes these over: the panel's own
+    // "UNEQUIP" menu and the gold question below.
+    p.pakai_ditekan.connect([this](int slot) { _panel_karakter->tanya_lepas(slot); });
+    p.drop_diminta.connect([this] { _tanya_drop_gold_karakter(); });
+    p.buka_lain.connect([this](dunia::JenisPanel j) { buka_panel(j); });
+
+    stats_berubah.connect([this](const protokol::Stats& s) {
+        _papan->set_level(s.level.value_or(0));
+        _papan->set_hp(s.hp.value_or(0), s.max_hp.value_or(0));
+        _papan->set_mp(s.mp.value_or(0), s.max_mp.value_or(0));
+        _panel_karakter->isi_stats(s);
+    });
+    tas_berubah.connect([this] { _panel_karakter->segarkan_tunda(); });
+    sihir_berubah.connect([this] { _panel_karakter->segarkan_tunda(); });
+    tiap_frame.connect([this] { _per_frame_karakter(); });
+    sesi_berakhir.connect([this] {
+        _papan->kosongkan();
+        _kelas.clear();
+        _buff_terlihat.clear();
+        _aset_karakter = {};
+        _ukur_papan();
+    });
+}
+
+bool AntarmukaUi::_buka_panel_karakter(dunia::JenisPanel panel) {
+    if (panel != dunia::JenisPanel::KARAKTER) return false;
+    buka_karakter();
+    return true;
+}
+
+void AntarmukaUi::buka_karakter() {
+    _cek_nama_karakter();
+    _panel_karakter->buka_tab(_panel_karakter->tab());
+    status_diminta_penuh.emit();
+}
+
+void AntarmukaUi::buka_tab_karakter(int tab) {
+    _cek_nama_karakter();
+    _panel_karakter->buka_tab(tab);
+    status_diminta_penuh.emit();
+}
+
+std::vector<std::pair<int, std::string>> AntarmukaUi::daftar_pakai() const { return _panel_karakter->daftar_pakai(); }
+
+void AntarmukaUi::set_potret(const dunia::Potret& p) {
+    _cek_nama_karakter();
+    _papan->set_potret(p);
+}
+
+void AntarmukaUi::set_kelas(const std::string& nama) {
+    _cek_nama_karakter();
+    _kelas = nama;
+    _segarkan_nama();
+}
+
+void AntarmukaUi::isi_status_karakter(const protokol::StatusPenuh& s) {
+    _cek_nama_karakter();
+    _panel_karakter->isi_status(s);
+}
+
+void AntarmukaUi::_cek_nama_karakter() {
+    if (_nama == _papan->nama()) return;
+    _papan->set_potret({});
+    _papan->kosongkan_sihir();
+    _buff_terlihat.clear();
+    _kelas.clear();
+    _segarkan_nama();
+}
+
+void AntarmukaUi::_segarkan_nama() {
+    _papan->set_nama(_nama, _kelas);
+    _panel_karakter->set_nama(_nama, _kelas);
+    int ikon = PapanKarakter::ikon_dari_kelas(_kelas);
+    if (ikon <= 0) {
+        // The player's own icon number from the player list.
+        ikon = 0;
+        for (const protokol::EntriPemain& e : _simpan.daftar_pemain)
+            if (e.nama == _nama) ikon = e.ikon;
+    }
+    aset::QvIkonKelas* k = _aset.ikon_kelas;
+    _papan->set_lambang(ikon > 0 && k && k->siap() ? k->texture(ikon) : nullptr);
+}
+
+void AntarmukaUi::_ukur_papan() {
+    const float t = _papan->tinggi();
+    _area_papan->set_offsets(_area_papan->offset(gui::Side::Left), _area_papan->offset(gui::Side::Top),
+                             _area_papan->offset(gui::Side::Left) + PapanKarakter::LEBAR,
+                             _area_papan->offset(gui::Side::Top) + t);
+}
+
+void AntarmukaUi::_tata_papan(ModeTampilan mode) {
+    _mode_papan = mode;
+    const bool hp = mode == ModeTampilan::HP;
+    const float x = hp ? PAPAN_KIRI_HP : PAPAN_KIRI, y = hp ? PAPAN_ATAS_HP : PAPAN_ATAS;
+    _area_papan->set_anchors_and_offsets_preset(gui::Preset::TopLeft);
+    _area_papan->set_offsets(x, y, x + PapanKarakter::LEBAR, y + _papan->tinggi());
+}
+
+void AntarmukaUi::_per_frame_karakter() {
+    if (_mode_papan != _mode) _tata_papan(_mode);
+    _cek_nama_karakter();
+    if (_aset.ikon_barang != _aset_karakter.ikon_barang || _aset.ikon_legenda != _aset_karakter.ikon_legenda ||
+        _aset.ikon_kelas != _aset_karakter.ikon_kelas) {
+        _aset_karakter = _aset;
+        _panel_karakter->pakai_aset(_aset.ikon_barang, _aset.ikon_legenda);
+        _segarkan_nama();
+    }
+    _samakan_buff_papan();
+}
+
+void AntarmukaUi::_samakan_buff_papan() {
+    const auto& durasi = _simpan.durasi;
+    if (durasi == _buff_terlihat) return;
+    const int64_t sekarang = mesin::Clock::msec();
+    for (const auto& [nama, detik] : _buff_terlihat)
+        if (std::none_of(durasi.begin(), durasi.end(), [&](const auto& e) { return e.first == nama; }))
+            _papan->set_sihir(nama, 0);
+    for (const auto& e : durasi)
+        if (std::find(_buff_terlihat.begin(), _buff_terlihat.end(), e) == _buff_terlihat.end())
+            _papan->set_sihir(e.first, sekarang + std::clamp<int64_t>(e.second, 1, INT32_MAX) * 1000);
+    _buff_terlihat = durasi;
+}
+
+void AntarmukaUi::_tanya_drop_gold_karakter() {
+    const int64_t emas = _stats.gold.value_or(0);
+    if (emas <= 0) {
+        tambah_chat("No gold to drop.", mesin::Color(1, 0.8f, 0.4f));
+        return;
+    }
+    const std::string tanya = "Drop how much gold?  (you have " + UiGaya::ribuan(emas) + ")";
+    tanya_lewat_chat("Gold", tanya, [this, emas](const std::string& j) {
+        int64_t n = 0;
+        bool ada = false;
+        for (char c : j) {
+            if (!std::isdigit((unsigned char)c)) continue;
+            ada = true;
+            n = std::min<int64_t>(n * 10 + (c - '0'), emas);
+        }
+        if (ada && n > 0) drop_gold.emit(std::min(n, emas));
+    });
+}
 
 }  // namespace ui

@@ -88,6 +88,8 @@ class PanelMenu;
 class PanelDaftarNama;
 struct NilaiSetting;
 class PetaPenuh;
+class PapanKarakter;
+class PanelKarakter;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -119,10 +121,7 @@ struct SimpananBarang : virtual BatasSimpanan {
 
 // The character; spells, aether and buffs.
 struct SimpananKarakter : virtual BatasSimpanan {
-    std::optional<dunia::Potret> potret;
     std::optional<std::pair<int, int>> efek_pratinjau;
-    std::string kelas;
-    std::optional<protokol::StatusPenuh> status_karakter;
     bool buru = false;  // the auto-hunt state shown
 
     std::map<int, protokol::InfoSihir> sihir;
@@ -445,15 +444,49 @@ public:
     // The character board, the character panel, status and legend
     // (antarmuka_karakter.cpp).
     // ======================================================================
-    void set_potret(const dunia::Potret& p) override { _simpan.potret = p; }
+    // The board's portrait and the class shown on the board and the panel.
+    void set_potret(const dunia::Potret& p) override;
     void pratinjau_efek(int nomor, int detik) override { _simpan.efek_pratinjau.emplace(nomor, detik); }
-    void set_kelas(const std::string& nama) override { _simpan.kelas = nama; }
-    void isi_status_karakter(const protokol::StatusPenuh& s) override { _simpan.status_karakter = s; }
+    void set_kelas(const std::string& nama) override;
+    const std::string& kelas() const { return _kelas; }
+    // Stored in the character panel (its refresh follows when it is open).
+    void isi_status_karakter(const protokol::StatusPenuh& s) override;
     void set_buru_tampil(bool aktif) override { _simpan.buru = aktif; }
+    // Opens the character panel on its current tab, or on `tab`, and asks
+    // for the full status.
+    void buka_karakter();
+    void buka_tab_karakter(int tab);
+    // Worn entries with a name (slot, name), for the unequip question.
+    std::vector<std::pair<int, std::string>> daftar_pakai() const;
+    PapanKarakter& papan_karakter() { return *_papan; }
+    PanelKarakter& panel_karakter() { return *_panel_karakter; }
+    // The board's place in the HUD: the board and the button over it that
+    // opens the character panel; its size follows the board's.
+    gui::Control& area_papan() { return *_area_papan; }
+    gui::Button& tombol_papan() { return *_tombol_papan; }
+    // The board's place in each display mode (top left).
+    static constexpr float PAPAN_KIRI = 10, PAPAN_ATAS = 10, PAPAN_KIRI_HP = 8, PAPAN_ATAS_HP = 8;
 
 private:
     void _pasang_karakter();
     bool _buka_panel_karakter(dunia::JenisPanel panel);
+    void _per_frame_karakter();
+    // A new character name clears what belonged to the previous one.
+    void _cek_nama_karakter();
+    void _segarkan_nama();
+    void _ukur_papan();
+    void _tata_papan(ModeTampilan mode);
+    // The buffs of the spell records, as end times on the board.
+    void _samakan_buff_papan();
+    void _tanya_drop_gold_karakter();
+    PapanKarakter* _papan = nullptr;
+    gui::Control* _area_papan = nullptr;
+    gui::Button* _tombol_papan = nullptr;
+    PanelKarakter* _panel_karakter = nullptr;
+    std::string _kelas;
+    std::vector<std::pair<std::string, int64_t>> _buff_terlihat;  // the buff records last put on the board
+    std::optional<ModeTampilan> _mode_papan;                       // the mode the board was placed for
+    dunia::AsetAntarmuka _aset_karakter;                           // the readers the panel and board were given
 
 public:
     // ======================================================================
