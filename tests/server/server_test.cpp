@@ -576,7 +576,7 @@ TEST_F(ServerUji, ProfilesStatusGroupsAndThePlayerList) {
     // One's own full status.
     a->c.send_klik(0xFFFFFFFFu);
     ASSERT_TRUE(jalankan(*srv, {a.get(), b.get()}, [&] { return !status.empty(); }));
-    EXPECT_EQ(kelas.back(), "Peasant");
+    EXPECT_EQ(kelas.back(), "Fighter");
     EXPECT_EQ(status[0].boleh_tukar, true);
 
     // A group of two, and its chat reaches the other member.

@@ -90,6 +90,7 @@ struct Pemain {
     std::vector<SihirPemain> sihir;  // slot n at index n - 1
     std::set<uint32_t> terlihat;     // entities the client was told about
     bool boleh_grup = true, boleh_tukar = true, boleh_bisik = true, animasi_sihir = true;
+    bool helm_tampil = true;  // option 14: the helm is drawn
     int64_t mati_sampai = 0;  // while dead: when the player comes back
     int64_t kulit_batu_sampai = 0;
     bool fokus = false;  // the Battle Focus toggle

@@ -197,7 +197,8 @@ Bytes angka(const StatsPesan& s, int flags) {
 }
 
 Bytes status_penuh(int ac, int dam, int hit, std::string_view klan, std::string_view gelar, bool boleh_grup,
-                   uint32_t tnl, std::string_view kelas, std::span<const BarangPesan> pakai, bool boleh_tukar) {
+                   uint32_t tnl, std::string_view kelas, std::span<const BarangPesan> pakai, bool boleh_tukar,
+                   std::span<const TandaPesan> legenda) {
     DataPerintah d;
     d.u8((uint32_t)(ac & 0xFF)).u8((uint32_t)dam).u8((uint32_t)hit);
     teks8(d, klan);
@@ -218,7 +219,11 @@ Bytes status_penuh(int ac, int dam, int hit, std::string_view klan, std::string_
             d.u16(0).u8(0).u8(0).u8(0).u32(0).u8(0);
         }
     }
-    d.u8(boleh_tukar ? 1 : 0).u8(0).u16(0);
+    d.u8(boleh_tukar ? 1 : 0).u8(0).u16((uint32_t)legenda.size());
+    for (const TandaPesan& t : legenda) {
+        d.u8((uint32_t)t.ikon).u8((uint32_t)t.warna);
+        teks8(d, t.teks);
+    }
     return std::move(d.b);
 }
 

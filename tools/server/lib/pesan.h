@@ -60,6 +60,12 @@ struct BarangPesan {
     uint32_t dura = 0;
 };
 
+// A legend mark of the full status.
+struct TandaPesan {
+    int ikon = 0, warna = 0;
+    std::string teks;
+};
+
 struct BarangToko {
     int ikon = 0, warna = 0;
     uint32_t harga = 0;
@@ -110,7 +116,8 @@ Bytes musik(int nomor);
 
 Bytes angka(const StatsPesan& s, int flags);
 Bytes status_penuh(int ac, int dam, int hit, std::string_view klan, std::string_view gelar, bool boleh_grup,
-                   uint32_t tnl, std::string_view kelas, std::span<const BarangPesan> pakai, bool boleh_tukar);
+                   uint32_t tnl, std::string_view kelas, std::span<const BarangPesan> pakai, bool boleh_tukar,
+                   std::span<const TandaPesan> legenda = {});
 Bytes barang(const BarangPesan& b);
 Bytes barang_hapus(int slot);
 Bytes sihir(int slot, int jenis, std::string_view nama, std::string_view tanya);

@@ -666,7 +666,9 @@ void Server::_siar_peta(int peta, int op_, const Bytes& data) {
 }
 
 Bytes Server::_rekaman_pemain(const Pemain& p) const {
-    return pesan::pemain(p.x, p.y, p.arah, p.id, p.rupa, p.nama, p.mati() ? 1 : 0);
+    Rupa r = p.rupa;
+    if (!p.helm_tampil) r.helm = -1;  // hidden by the player's switch (option 14)
+    return pesan::pemain(p.x, p.y, p.arah, p.id, r, p.nama, p.mati() ? 1 : 0);
 }
 
 void Server::_kirim_entitas(Pemain& p, uint32_t id) {

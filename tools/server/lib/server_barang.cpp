@@ -20,6 +20,19 @@ int kode_pakai(const std::string& jenis) {
     return 0;
 }
 
+// The equipment slot (0 to 13) the client shows each equipment code in, and
+// the part number its unequip command carries for it.
+struct BagianPakai {
+    int kode, slot, bagian;
+};
+constexpr BagianPakai BAGIAN_PAKAI[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3}, {4, 3, 4}, {5, 10, 14}, {6, 12, 13}};
+
+int kode_dari_bagian(int bagian) {
+    for (const BagianPakai& b : BAGIAN_PAKAI)
+        if (b.bagian == bagian) return b.kode;
+    return 0;
+}
+
 void pakai_rupa(Rupa& r, int kode, const data::Barang* b) {
     const int model = b ? std::max(0, b->model) : -1;
     const int warna = b ? b->warna : 0;
@@ -53,29 +66,33 @@ void Server::_kirim_angka(Pemain& p, int flags) {
     s.gold = p.gold;
     s.exp_persen = (int)std::min<uint32_t>(100, p.exp % ((uint32_t)p.level * 100) * 100 / ((uint32_t)p.level * 100));
     s.setting = p.animasi_sihir ? 1u << 16 : 0u;  // the option word: bit 16 is spell animations
+    if (p.helm_tampil) s.setting |= 8192;         // bit 13: the helm is shown
+    if (p.boleh_grup) s.setting |= 2;             // bit 1: group invitations are accepted
     _kirim(p, op::ANGKA, pesan::angka(s, flags));
 }
 
 void Server::_kirim_status_penuh(Pemain& p) {
-    std::vector<BarangPesan> pakai;
-    for (int kode = 1; kode <= 6; ++kode) {
-        int n = p.pakai[(size_t)kode];
+    // Each worn item at the client's slot for its part; the others empty.
+    std::vector<BarangPesan> pakai(14);
+    for (const BagianPakai& bp : BAGIAN_PAKAI) {
+        int n = p.pakai[(size_t)bp.kode];
         if (n < 0) continue;
         const data::Barang* b = _dunia.barang(n);
         if (!b) continue;
-        BarangPesan x;
+        BarangPesan& x = pakai[(size_t)bp.slot];
         x.ikon = b->nomor;
         x.warna = b->warna;
         x.nama = b->nama;
         x.asli = b->nama;
         x.dura = 1000;
-        pakai.push_back(x);
     }
+    const TandaPesan legenda[] = {{1, 0, "Arrived in Pelwyn"},
+                                  {2, 1, mesin::strf("Reached level %d", p.level)}};
     const uint32_t tnl = (uint32_t)p.level * 100 - p.exp % ((uint32_t)p.level * 100);
     const int dam = 5 + p.level * 2 + (p.pakai[1] >= 0 ? 4 : 0);
     _kirim(p, op::STATUS_PENUH,
            pesan::status_penuh(p.pakai[2] >= 0 ? -5 : 0, dam, 10 + p.level, "", "Wanderer", p.boleh_grup, tnl,
-                               "Peasant", pakai, p.boleh_tukar));
+                               "Fighter", pakai, p.boleh_tukar, legenda));
 }
 
 bool Server::_bertumpuk(int nomor) const {
@@ -184,6 +201,7 @@ void Server::_on_pakai(Pemain& p, int slot, bool makan) {
 }
 
 void Server::_on_lepas(Pemain& p, int bagian) {
+    bagian = kode_dari_bagian(bagian);
     if (bagian < 1 || bagian > 6 || p.pakai[(size_t)bagian] < 0) {
         _pemberitahuan(p, "You wear nothing there.");
         return;

@@ -254,7 +254,8 @@ void Server::_on_pengaturan(Pemain& p, int a, int b, int c) {
     static const Opsi OPSI[] = {{1, &Pemain::boleh_bisik, "Whispers"},
                                 {2, &Pemain::boleh_grup, "Group invitations"},
                                 {5, &Pemain::animasi_sihir, "Spell animations"},
-                                {8, &Pemain::boleh_tukar, "Exchange"}};
+                                {8, &Pemain::boleh_tukar, "Exchange"},
+                                {14, &Pemain::helm_tampil, "Helm shown"}};
     std::string teks = mesin::strf("Option %d changed.", b);
     for (const Opsi& o : OPSI) {
         if (o.jenis != b) continue;
@@ -262,6 +263,10 @@ void Server::_on_pengaturan(Pemain& p, int a, int b, int c) {
         teks = std::string(o.nama) + (p.*o.flag ? ": on" : ": off");
     }
     if (b == 2 && !p.boleh_grup) _keluar_grup(p);
+    if (b == 14) {
+        _kirim(p, op::PEMAIN, _rekaman_pemain(p));
+        _siar(p.peta, p.x, p.y, op::PEMAIN, _rekaman_pemain(p), p.id);
+    }
     _pemberitahuan(p, teks);
     _kirim_angka(p, 8);
 }
