@@ -6,6 +6,7 @@
 #include "aset/qvikon.h"
 #include "gui/widgets.h"
 #include "mesin/clock.h"
+#include "mesin/log.h"
 #include "ui/antarmuka_ui.h"
 #include "ui/papan_karakter.h"
 #include "ui/panel_karakter.h"
@@ -92,6 +93,9 @@ void AntarmukaUi::set_kelas(const std::string& nama) {
 
 void AntarmukaUi::isi_status_karakter(const protokol::StatusPenuh& s) {
     _cek_nama_karakter();
+    const auto terpakai = std::count_if(s.pakai.begin(), s.pakai.end(), [](const auto& b) { return !b.nama.empty(); });
+    mesin::log_line(mesin::strf("[karakter] status penuh: %d terpakai, %d tanda legenda", (int)terpakai,
+                                (int)s.legenda.size()));
     _panel_karakter->isi_status(s);
 }
 
