@@ -5,6 +5,7 @@
 // PELWYN_TANGKAPAN set to a folder, every tab is saved as a picture at
 // 1280 x 720 and in the phone mode at 800 x 360.
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +24,7 @@ namespace {
 
 [[maybe_unused]] uji::FolderPengguna* const folder_pengguna = uji::pasang_folder_pengguna("karakter_pengguna_");
 
-constexpr int OP_MINTA_STATUS = 45, OP_PENGATURAN = 27, OP_LEPAS = 31;
+constexpr int OP_MINTA_STATUS = 45, OP_PENGATURAN = 27, OP_LEPAS = 31, OP_BUANG_EMAS = 36;
 
 class KarakterLoopback : public AntarmukaLoopback {
 protected:
@@ -246,6 +247,44 @@ TEST_F(KarakterLoopback, UnequipAllAndTheWornBoxMenuSendTheUnequipCommands) {
     got = terima_sampai([](const std::vector<Frame>& f) { return !dengan_op(f, OP_LEPAS).empty(); });
     ASSERT_EQ(dengan_op(got, OP_LEPAS).size(), 1u);
     EXPECT_EQ(dengan_op(got, OP_LEPAS)[0], (Bytes{4}));  // the helm's part
+}
+
+TEST_F(KarakterLoopback, DropAsksHowMuchGoldInTheChatFieldAndDropsAtMostTheGoldHeld) {
+    masuk();
+    if (HasFatalFailure()) return;
+    isi();
+    u.buka_panel(dunia::JenisPanel::KARAKTER);
+    diam(3);
+    peta.take();
+    struct Kasus {
+        const char* jawab;
+        std::optional<uint32_t> jumlah;
+    };
+    for (const Kasus& k : {Kasus{"1,000", 1000u}, Kasus{"99999999", 1234567u}, Kasus{"none", std::nullopt}}) {
+        if (!panel().terbuka()) u.buka_panel(dunia::JenisPanel::KARAKTER);
+        diam(2);
+        klik(panel().tombol_drop());
+        EXPECT_TRUE(u.fokus_teks()) << k.jawab;
+        d.type_text(k.jawab);
+        d.press_key(mesin::key::RETURN);
+        auto got = terima_sampai([](const std::vector<Frame>& f) { return !dengan_op(f, OP_BUANG_EMAS).empty(); });
+        const auto drop = dengan_op(got, OP_BUANG_EMAS);
+        if (!k.jumlah) {
+            EXPECT_TRUE(drop.empty()) << k.jawab;
+            continue;
+        }
+        ASSERT_EQ(drop.size(), 1u) << k.jawab;
+        const uint32_t n = *k.jumlah;
+        EXPECT_EQ(drop[0], (Bytes{(uint8_t)(n >> 24), (uint8_t)(n >> 16), (uint8_t)(n >> 8), (uint8_t)n})) << k.jawab;
+    }
+    // Without gold nothing is asked.
+    protokol::Stats s;
+    s.gold = 0;
+    u.set_stats(s);
+    if (!panel().terbuka()) u.buka_panel(dunia::JenisPanel::KARAKTER);
+    diam(2);
+    klik(panel().tombol_drop());
+    EXPECT_FALSE(u.fokus_teks());
 }
 
 TEST_F(KarakterLoopback, ABurstOfBagRecordsRebuildsOncePerFrameAndNotDuringADrag) {
