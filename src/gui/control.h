@@ -458,6 +458,9 @@ public:
     Control* drag_preview() const { return _drag.preview.get(); }
     mesin::Signal<> drag_started;
     mesin::Signal<bool> drag_ended;
+    // While drag_ended runs: the pointer was let go (false when Escape
+    // cancelled the drag), whether or not a control took the drop.
+    bool drag_let_go() const { return _drag_let_go; }
 
     // ---- tooltips ----
     double tooltip_delay = 0.5;
@@ -565,6 +568,7 @@ private:
     std::array<Capture, MAX_POINTERS> _captures{};
     Drag _drag;
     bool _asking_drag = false;
+    bool _drag_let_go = false;
     std::unique_ptr<Control> _pending_preview;
     bool _dying = false;
     bool _focus_by_key = false;

@@ -299,6 +299,7 @@ void Ui::_finish_drag(Vec2 pos, bool drop) {
         _graveyard.push_back(std::move(_drag.preview));
     }
     _drag = Drag{};
+    _drag_let_go = drop;
     if (target) {
         Vec2 local = target->to_local(pos);
         if (target->drop_fn) target->drop_fn(local, data);

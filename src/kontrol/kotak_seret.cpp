@@ -35,7 +35,8 @@ KotakSeret::KotakSeret() {
     drag_ended.connect([this](bool jatuh) {
         if (!_diseret) return;
         _diseret = false;
-        if (!jatuh && saat_dibuang) saat_dibuang();
+        // Let go of over nothing that takes it; Escape only cancels.
+        if (!jatuh && saat_dibuang && ui() && ui()->drag_let_go()) saat_dibuang();
         if (saat_seret_selesai) saat_seret_selesai();
     });
 }

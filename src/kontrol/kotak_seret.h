@@ -4,7 +4,9 @@
 // The drag payload is a Muatan holding "jenis" (the payload kind) and
 // "nomor" (the slot), merged with the cell's own `muatan` (whose fields win).
 // A cell accepts a payload of its own kind from another slot (or whatever
-// boleh_jatuh accepts), lit with SOROT while it hovers.
+// boleh_jatuh accepts), lit with SOROT while it hovers. `saat_dibuang` runs
+// when the pointer is let go over nothing that takes the drop, never when
+// the drag is cancelled (Escape).
 #pragma once
 
 #include <cstdint>

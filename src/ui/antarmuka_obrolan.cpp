@@ -170,7 +170,7 @@ void AntarmukaUi::daftar_huruf_tas() {
 
 void AntarmukaUi::daftar_huruf_sihir() {
     const mesin::Color abu(0.85f, 0.85f, 0.85f);
-    for (const auto& [slot, s] : _simpan.sihir)
+    for (const auto& [slot, s] : isi_sihir())
         tambah_chat(mesin::strf("%s: %s", huruf_slot(slot).c_str(), s.nama.c_str()), abu);
 }
 

@@ -217,6 +217,7 @@ void AntarmukaUi::_per_frame() {
 void AntarmukaUi::pakai_aset(const dunia::AsetAntarmuka& a) {
     _aset = a;
     _hud->minimap()->gambar().set_tile(a.tile);
+    pakai_efek(a.efek);
 }
 
 // --- panels ------------------------------------------------------------------
@@ -289,6 +290,7 @@ void AntarmukaUi::buka_panel(dunia::JenisPanel panel) {
 void AntarmukaUi::masuk_dunia(const std::string& nama) {
     _tutup_depan();
     _putus->tutup();
+    _masuk_dunia_sihir(nama);
     _nama = nama;
 }
 

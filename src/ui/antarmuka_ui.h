@@ -59,15 +59,21 @@
 #include "gui/control.h"
 #include "mesin/signal.h"
 #include "protokol/rekaman.h"
+#include "ui/hotbar_isi.h"
 #include "ui/hud.h"
 #include "ui/panel.h"
 #include "ui/peristiwa_ui.h"
+#include "ui/sihir_buku.h"
 #include "ui/ui_gaya.h"
 
 namespace mesin {
 class App;
 struct InputEvent;
 }  // namespace mesin
+namespace aset {
+class QvEfek;
+class QvIkonSihir;
+}  // namespace aset
 
 namespace ui {
 
@@ -90,6 +96,9 @@ struct NilaiSetting;
 class PetaPenuh;
 class PapanKarakter;
 class PanelKarakter;
+// Spells and hotbars.
+class Hotbar;
+class PanelSihir;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -100,10 +109,8 @@ std::string tebak_folder();
 // record of each kind, bounded whatever the server sends. One part per group
 // of panels; a panel that takes a kind over removes its field.
 struct BatasSimpanan {
-    static constexpr size_t DURASI_MAKS = 64;
     static constexpr size_t BARIS_TUKAR_MAKS = 64;
     static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
-    static constexpr int SEL_HOTBAR = 10;  // cells of a hotbar
 };
 
 // Bag and trade; NPC dialogs and shops.
@@ -119,15 +126,11 @@ struct SimpananBarang : virtual BatasSimpanan {
     std::optional<std::string> pesan_tukar;
 };
 
-// The character; spells, aether and buffs.
+// The character (spells, aether and buffs live in the spell book).
 struct SimpananKarakter : virtual BatasSimpanan {
     std::optional<std::pair<int, int>> efek_pratinjau;
     bool buru = false;  // the auto-hunt state shown
 
-    std::map<int, protokol::InfoSihir> sihir;
-    std::map<int, int64_t> aether;
-    std::map<int, int64_t> aether_sampai;  // clock milliseconds at which each cool-down ends
-    std::vector<std::pair<std::string, int64_t>> durasi;
 };
 
 // Boards, groups and player lists, the target bar, pop-ups and screen texts.
@@ -494,10 +497,36 @@ public:
     // ======================================================================
     // The spell book, slot to spell; `sihir_berubah` follows every change
     // (other panels read the spells only through these two).
-    const std::map<int, protokol::InfoSihir>& isi_sihir() const { return _simpan.sihir; }
+    const std::map<int, protokol::InfoSihir>& isi_sihir() const { return _buku_sihir.sihir(); }
     mesin::Signal<> sihir_berubah;
-    // Until the hotbar exists, the spells of the first ten spell slots in
-    // slot order stand in for it.
+    // The spell book with its aether and buffs; `buff_berubah` follows every
+    // change of the buffs (the character board draws them from `buff()`).
+    const BukuSihir& buku_sihir() const { return _buku_sihir; }
+    mesin::Signal<> buff_berubah;
+    const IsiHotbar& isi_hotbar() const { return _isi_hotbar; }
+    Hotbar& hotbar() { return *_hotbar; }
+    PanelSihir& panel_sihir() { return *_panel_sihir; }
+
+    // Casting a slot as a tap on its spell box does: an empty slot opens the
+    // spell panel; kind 1 asks its question on the chat line first. A spells
+    // tab made elsewhere (KisiSihir) sends its taps here, its moves as
+    // `pindah_sihir`, and lifts the hotbar with `angkat_hotbar` while a drag
+    // from it lasts.
+    void rapal_slot(int slot);
+    // Casts hotbar cell n (1 to 10) of the shown hotbar, as a tap on it.
+    void ketuk_hotbar(int n);
+    // Shows hotbar n (clamped to 0..2) and keeps the choice.
+    void pilih_hotbar(int n);
+    // The spell slot cell i of the shown hotbar resolves to, 0 when none.
+    int slot_hotbar(int i) const;
+    void angkat_hotbar(bool naik);
+    // The spell button of the HUD: refreshes and opens the spell panel, or closes it.
+    void alih_panel_sihir();
+    void buka_panel_sihir();
+    // The effect reader of this login (null: none) becomes the spell icons' picture source.
+    void pakai_efek(aset::QvEfek* efek);
+
+    // The spells of the shown hotbar's cells, in cell order.
     std::vector<dunia::SihirHotbar> sihir_hotbar_aktif() const override;
     int64_t sisa_aether(int slot) const override;
     bool buff_aktif(const std::string& nama) const override;
@@ -509,6 +538,28 @@ public:
 private:
     void _pasang_sihir();
     bool _buka_panel_sihir(dunia::JenisPanel panel);
+    // A character entered the world: another name loads its hotbars and
+    // drops the previous character's cool-downs.
+    void _masuk_dunia_sihir(const std::string& nama);
+    void _sesi_berakhir_sihir();
+    void _per_frame_sihir();
+    void _segarkan_sihir();
+    void _ketuk_sel_hotbar(int i);
+    void _jatuh_ke_hotbar(int i, const kontrol::Muatan& m);
+    // The painter's source is dropped with the root (the painter outlives it).
+    struct SumberIkonSihir {
+        std::unique_ptr<aset::QvIkonSihir> ikon;
+        SumberIkonSihir();
+        ~SumberIkonSihir();
+    };
+    BukuSihir _buku_sihir;
+    IsiHotbar _isi_hotbar;
+    Hotbar* _hotbar = nullptr;
+    PanelSihir* _panel_sihir = nullptr;
+    SumberIkonSihir _sumber_ikon;
+    int64_t _jeda_terakhir_ms = 0;  // the last refresh of the aether overlays
+    int64_t _buff_terakhir_ms = 0;  // the last pruning of the buffs
+    ModeTampilan _mode_hotbar = ModeTampilan::TABLET;  // the mode the hotbar was laid out for
 
 public:
     // ======================================================================

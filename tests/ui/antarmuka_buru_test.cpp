@@ -1,6 +1,6 @@
-// What the interface root answers auto-hunt until the hotbar and the spell
-// panel exist: the spells of the first ten spell slots, the cool-down left
-// as it runs down, the buffs shown, and the auto-hunt state.
+// What the interface root answers auto-hunt: the spells of the shown
+// hotbar, the cool-down left as it runs down, the buffs shown, and the
+// auto-hunt state.
 #include <gtest/gtest.h>
 
 #include "mesin/clock.h"
@@ -15,8 +15,10 @@ struct JamManual {
 
 }  // namespace
 
-TEST(AntarmukaUiBuru, TheFirstTenSpellSlotsStandInForTheHotbarInSlotOrder) {
+TEST(AntarmukaUiBuru, TheShownHotbarsSpellsGoToAutoHuntInCellOrder) {
     ui::AntarmukaUi u;
+    EXPECT_TRUE(u.sihir_hotbar_aktif().empty());
+    u.masuk_dunia("PemburuUji");  // no saved hotbars: filled from the spell slots
     for (int slot : {12, 10, 3, 0, 1, 11, 7}) {
         protokol::InfoSihir s;
         s.jenis = slot % 2 ? 2 : 5;
@@ -29,6 +31,10 @@ TEST(AntarmukaUiBuru, TheFirstTenSpellSlotsStandInForTheHotbarInSlotOrder) {
         slot.push_back(s.slot);
     }
     EXPECT_EQ(slot, (std::vector<int>{1, 3, 7, 10}));
+    u.pilih_hotbar(1);
+    slot.clear();
+    for (const dunia::SihirHotbar& s : u.sihir_hotbar_aktif()) slot.push_back(s.slot);
+    EXPECT_EQ(slot, (std::vector<int>{11, 12}));
     u.bersihkan_sesi();
     EXPECT_TRUE(u.sihir_hotbar_aktif().empty());
 }
@@ -52,14 +58,14 @@ TEST(AntarmukaUiBuru, ACoolDownRunsDownInWholeSecondsAndABuffShowsUntilItEnds) {
     EXPECT_FALSE(u.buff_aktif("Stone Skin"));
     u.set_durasi("Stone Skin", 20);
     EXPECT_TRUE(u.buff_aktif("Stone Skin"));
-    EXPECT_FALSE(u.buff_aktif("stone skin"));
+    EXPECT_TRUE(u.buff_aktif("stone skin (2)"));
     u.set_durasi("Stone Skin", 0);
     EXPECT_FALSE(u.buff_aktif("Stone Skin"));
 
     u.set_buru_tampil(true);
     EXPECT_TRUE(u.simpanan().buru);
-    u.set_aether(3, 5);
+    u.set_durasi("Stone Skin", 20);
     u.bersihkan_sesi();
-    EXPECT_EQ(u.sisa_aether(3), 0);
+    EXPECT_FALSE(u.buff_aktif("Stone Skin"));
     EXPECT_FALSE(u.simpanan().buru);
 }

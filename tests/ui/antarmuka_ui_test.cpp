@@ -142,12 +142,12 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("[chat] halo\n"), std::string::npos);
     const ui::Simpanan& s = u.simpanan();
-    EXPECT_LE(s.aether.size(), (size_t)ui::Simpanan::SLOT_MAKS);
-    EXPECT_LE(s.durasi.size(), ui::Simpanan::DURASI_MAKS);
+    const ui::BukuSihir& buku = u.buku_sihir();
+    EXPECT_LE(buku.buff().size(), ui::BukuSihir::BUFF_MAKS);
     EXPECT_LE(s.barang.size(), (size_t)ui::Simpanan::SLOT_MAKS);
     EXPECT_LE(s.baris_tukar.size(), ui::Simpanan::BARIS_TUKAR_MAKS);
     EXPECT_LE(u.chat().baris(), ui::KotakChat::MAX_BARIS_CHAT);
-    EXPECT_EQ(s.durasi.back().first, "buff 199999");
+    EXPECT_EQ(buku.buff().back().first, "buff 199999");
     // A removed spell, an aether that ran out and a buff that ended are gone.
     protokol::InfoSihir api;
     api.jenis = 2;
@@ -156,13 +156,14 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     u.set_sihir(3, std::nullopt);
     EXPECT_EQ(u.jenis_sihir(3), std::nullopt);
     u.set_aether(5, 0);
-    EXPECT_EQ(s.aether.count(5), 0u);
+    EXPECT_EQ(u.sisa_aether(5), 0);
     u.set_durasi("buff 199999", 0);
-    EXPECT_NE(s.durasi.back().first, "buff 199999");
+    EXPECT_NE(buku.buff().back().first, "buff 199999");
 
+    u.set_sihir(3, api);
     u.bersihkan_sesi();
-    EXPECT_TRUE(s.aether.empty());
-    EXPECT_TRUE(s.durasi.empty());
+    EXPECT_TRUE(u.isi_sihir().empty());
+    EXPECT_TRUE(buku.buff().empty());
     EXPECT_TRUE(s.barang.empty());
     EXPECT_EQ(u.chat().baris(), 0);
     EXPECT_FALSE(s.popup);
