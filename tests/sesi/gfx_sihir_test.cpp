@@ -89,6 +89,9 @@ TEST_F(SihirLoopback, ATapOnAHotbarCellCastsItsSpellAndAnEmptyCellOpensTheSpellP
     diam(2);
     EXPECT_TRUE(u.panel_sihir().terbuka());
     EXPECT_TRUE(slot_rapal().empty());
+    d.click({40, 40});  // the dimmed view around the frame
+    diam(2);
+    EXPECT_FALSE(u.panel_sihir().terbuka());
 }
 
 TEST_F(SihirLoopback, ASpellDraggedFromTheListOntoACellIsAssignedAndThePanelComesBack) {
@@ -120,6 +123,19 @@ TEST_F(SihirLoopback, ASpellDraggedFromTheListOntoACellIsAssignedAndThePanelCome
     diam(2);
     EXPECT_FALSE(u.panel_sihir().tersingkir());
     EXPECT_EQ(u.isi_hotbar().nama(9), "");
+
+    // Closed in the middle of a drag, it is back in place when opened again.
+    ikon = u.panel_sihir().baris()->child(0)->child(0);
+    seret(ikon->global_rect().center(), sel(9), false);
+    ASSERT_TRUE(u.panel_sihir().tersingkir());
+    u.panel_sihir().tutup();
+    EXPECT_FALSE(u.panel_sihir().tersingkir());
+    d.mouse_up(sel(9));
+    diam(2);
+    u.buka_panel_sihir();
+    diam(2);
+    EXPECT_TRUE(u.panel_sihir().tombol_tutup()->is_visible_in_tree());
+    EXPECT_LT(u.panel_sihir().tombol_tutup()->global_rect().y, 720.0f);
 }
 
 TEST_F(SihirLoopback, CellsSwapOnTheShownHotbarEmptyWhenLetGoOffAndKeepOnEscape) {
