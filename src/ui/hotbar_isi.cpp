@@ -5,7 +5,7 @@
 #include "aset/qvikonsihir.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
-#include "mesin/text.h"
+#include "ui/sihir_buku.h"
 
 namespace ui {
 
@@ -97,7 +97,7 @@ JatuhHotbar aturan_jatuh_hotbar(const kontrol::Muatan& m, int i, int n) {
         return {J::TUKAR, (int)j, 0};
     }
     const int64_t slot = kontrol::angka(m, "nomor");
-    if (slot >= 256) return {};
+    if (slot >= BukuSihir::SLOT_MAKS) return {};
     return {J::PASANG, 0, (int)slot};
 }
 

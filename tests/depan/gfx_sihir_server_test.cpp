@@ -129,7 +129,9 @@ TEST_F(SihirServer, ACoolDownFromTheServerShowsOnItsCellAndEnds) {
     ASSERT_TRUE(tunggu([&] { return k->jeda_tampil(); }));
     EXPECT_EQ(k->label_jeda()->text(), "4s");
     EXPECT_GT(u->sisa_aether(k->nomor), 0);
-    ASSERT_TRUE(tunggu([&] { return !k->jeda_tampil(); }, 8));
+    // The client's clock is the test driver's (1/60 s a frame): on a loaded
+    // machine the 4 s take longer than 4 s of real time.
+    ASSERT_TRUE(tunggu([&] { return !k->jeda_tampil(); }, 120));
     EXPECT_EQ(u->sisa_aether(k->nomor), 0);
     EXPECT_FALSE(u->buku_sihir().ada_aether());
 }
