@@ -150,16 +150,17 @@ void AntarmukaUi::_per_frame_karakter() {
 }
 
 void AntarmukaUi::_samakan_buff_papan() {
-    const auto& durasi = _simpan.durasi;
-    if (durasi == _buff_terlihat) return;
-    const int64_t sekarang = mesin::Clock::msec();
-    for (const auto& [nama, detik] : _buff_terlihat)
-        if (std::none_of(durasi.begin(), durasi.end(), [&](const auto& e) { return e.first == nama; }))
+    // The spell book holds the buffs in the board's own form: an end moment
+    // in clock milliseconds, or a negated amount for the quantity buff.
+    const auto& buff = buku_sihir().buff();
+    if (buff == _buff_terlihat) return;
+    for (const auto& [nama, nilai] : _buff_terlihat)
+        if (std::none_of(buff.begin(), buff.end(), [&](const auto& e) { return e.first == nama; }))
             _papan->set_sihir(nama, 0);
-    for (const auto& e : durasi)
+    for (const auto& e : buff)
         if (std::find(_buff_terlihat.begin(), _buff_terlihat.end(), e) == _buff_terlihat.end())
-            _papan->set_sihir(e.first, sekarang + std::clamp<int64_t>(e.second, 1, INT32_MAX) * 1000);
-    _buff_terlihat = durasi;
+            _papan->set_sihir(e.first, e.second);
+    _buff_terlihat = buff;
 }
 
 void AntarmukaUi::_tanya_drop_gold_karakter() {

@@ -73,11 +73,21 @@ TEST(SkalaAntarmuka, APanelAt150PercentFitsAPhoneWindowAndTakesClicksWhereItIsDr
     d.step(2);
     std::vector<mesin::InputEvent> dunia;
     u->masukan_dunia.connect([&](const mesin::InputEvent& e) { dunia.push_back(e); });
-    d.click({400, 150});
+    // A point of the window over no control (the HUD's own elements may lie anywhere).
+    const float s2 = u->tree().scale();
+    Vec2 titik{-1, -1};
+    for (float y = 60; y < layar.y - 60 && titik.x < 0; y += 20)
+        for (float x = 60; x < layar.x - 60; x += 20)
+            if (!u->tree().control_at(Vec2{x, y} / s2)) {
+                titik = {x, y};
+                break;
+            }
+    ASSERT_GE(titik.x, 0) << "no free point on the map";
+    d.click(titik);
     d.step(2);
     ASSERT_FALSE(dunia.empty());
-    EXPECT_NEAR(dunia.front().pos.x, 400, 0.5f);
-    EXPECT_NEAR(dunia.front().pos.y, 150, 0.5f);
+    EXPECT_NEAR(dunia.front().pos.x, titik.x, 0.5f);
+    EXPECT_NEAR(dunia.front().pos.y, titik.y, 0.5f);
     u->set_skala_antarmuka(1.0f);
     u->lepas();
 }
