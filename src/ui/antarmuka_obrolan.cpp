@@ -158,11 +158,11 @@ void AntarmukaUi::set_alfa_tombol(float alfa) {
 
 void AntarmukaUi::daftar_huruf_tas() {
     const mesin::Color abu(0.85f, 0.85f, 0.85f);
-    if (_simpan.barang.empty()) {
+    if (isi_tas().empty()) {
         tambah_chat("Bag is empty.", KotakChat::WARNA_PERINGATAN);
         return;
     }
-    for (const auto& [slot, b] : _simpan.barang)
+    for (const auto& [slot, b] : isi_tas())
         tambah_chat(mesin::strf("%s: %s%s", huruf_slot(slot).c_str(), b.nama.c_str(),
                                 b.jumlah > 1 ? (" (" + mesin::thousands(b.jumlah) + ")").c_str() : ""),
                     abu);

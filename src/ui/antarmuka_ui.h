@@ -99,6 +99,11 @@ class PanelKarakter;
 // Spells and hotbars.
 class Hotbar;
 class PanelSihir;
+// The bag and item actions, trade.
+class KisiTas;
+class PanelInfoBarang;
+class PanelTas;
+class PanelTukar;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -109,21 +114,12 @@ std::string tebak_folder();
 // record of each kind, bounded whatever the server sends. One part per group
 // of panels; a panel that takes a kind over removes its field.
 struct BatasSimpanan {
-    static constexpr size_t BARIS_TUKAR_MAKS = 64;
     static constexpr int SLOT_MAKS = 256;  // slots travel as one byte
 };
 
 // Bag and trade; NPC dialogs and shops.
 struct SimpananBarang : virtual BatasSimpanan {
-    std::map<int, protokol::InfoBarang> barang;
-
     std::optional<protokol::InfoDialog> dialog;
-
-    std::optional<std::string> tukar_dengan;  // partner name while a trade is open
-    std::deque<std::string> baris_tukar;
-    std::array<int64_t, 2> emas_tukar{0, 0};
-    std::optional<int> jumlah_tukar_ditanya;
-    std::optional<std::string> pesan_tukar;
 };
 
 // The character (spells, aether and buffs live in the spell book).
@@ -416,14 +412,36 @@ public:
     // ======================================================================
     // The bag as the server reports it, slot to item; `tas_berubah` follows
     // every change (other panels read the bag only through these two).
-    const std::map<int, protokol::InfoBarang>& isi_tas() const { return _simpan.barang; }
+    const std::map<int, protokol::InfoBarang>& isi_tas() const { return _tas; }
     mesin::Signal<> tas_berubah;
+    // The bag size of the last stats record (27 when it names none, at most 52).
+    int slot_tas() const;
+    bool punya_barang(int slot) const { return _tas.count(slot) > 0; }
+    // The item's name, "" when the slot is empty.
+    std::string nama_barang(int slot) const;
+    int64_t gold() const { return _stats.gold.value_or(0); }
+    void buka_tas();
+    // The drop prompts, asked through the chat line.
+    void tanya_drop(int slot);
+    void tanya_drop_gold();
+    // The item information panel of a bag item (nothing when the slot is
+    // empty) or of a worn item (equipment box 0..13 of this worn list;
+    // nothing when the entry is missing or has no name).
+    void buka_info_barang(int slot);
+    void buka_info_pakai(int nomor, const std::vector<protokol::BarangPakai>& pakai);
+    // A bag grid under `induk` (for a panel that shows the bag as its own
+    // tab): it follows the bag and its size, a tap opens the item panel and
+    // a drop onto another box asks the server to move the item.
+    KisiTas* pasang_kisi_tas(gui::Control* induk, float sisi);
+    PanelTas& panel_tas() { return *_panel_tas; }
+    PanelInfoBarang& info_barang() { return *_info_barang; }
+    PanelTukar& panel_tukar() { return *_tukar; }
     void set_barang(int slot, const std::optional<protokol::InfoBarang>& b) override;
     void buka_tukar(const std::string& nama, int level, bool pemrakarsa) override;
     void tambah_baris_tukar(int sisi, const std::string& teks, int ikon, int warna) override;
     void set_emas_tukar(int sisi, int64_t jumlah) override;
-    void tanya_jumlah_tukar(int slot) override { _simpan.jumlah_tukar_ditanya = slot; }
-    void pesan_tukar(const std::string& teks) override { _simpan.pesan_tukar = teks; }
+    void tanya_jumlah_tukar(int slot) override;
+    void pesan_tukar(const std::string& teks) override;
     void tutup_tukar() override;
 
 private:
@@ -431,6 +449,11 @@ private:
     bool _buka_panel_barang(dunia::JenisPanel panel);
     // Closes what the group shows at a "close all"; true when something was open.
     bool _tutup_semua_barang();
+    aset::QvItem* _ikon_barang() const { return _aset.ikon_barang; }
+    std::map<int, protokol::InfoBarang> _tas;
+    PanelTas* _panel_tas = nullptr;
+    PanelInfoBarang* _info_barang = nullptr;
+    PanelTukar* _tukar = nullptr;
 
 public:
     // ======================================================================

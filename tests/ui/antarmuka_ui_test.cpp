@@ -144,8 +144,7 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     const ui::Simpanan& s = u.simpanan();
     const ui::BukuSihir& buku = u.buku_sihir();
     EXPECT_LE(buku.buff().size(), ui::BukuSihir::BUFF_MAKS);
-    EXPECT_LE(s.barang.size(), (size_t)ui::Simpanan::SLOT_MAKS);
-    EXPECT_LE(s.baris_tukar.size(), ui::Simpanan::BARIS_TUKAR_MAKS);
+    EXPECT_LE(u.isi_tas().size(), (size_t)ui::Simpanan::SLOT_MAKS);
     EXPECT_LE(u.chat().baris(), ui::KotakChat::MAX_BARIS_CHAT);
     EXPECT_EQ(buku.buff().back().first, "buff 199999");
     // A removed spell, an aether that ran out and a buff that ended are gone.
@@ -164,11 +163,10 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     u.bersihkan_sesi();
     EXPECT_TRUE(u.isi_sihir().empty());
     EXPECT_TRUE(buku.buff().empty());
-    EXPECT_TRUE(s.barang.empty());
+    EXPECT_TRUE(u.isi_tas().empty());
     EXPECT_EQ(u.chat().baris(), 0);
     EXPECT_FALSE(s.popup);
     EXPECT_FALSE(s.minitext);
-    EXPECT_TRUE(s.baris_tukar.empty());
 }
 
 TEST(AntarmukaUi, TheDeviceDefaultModeFollowsTheShortSideInDensityUnits) {

@@ -340,15 +340,21 @@ void Server::_on_tukar(Pemain& p, const QvBaca& d) {
             return;
         }
         case 3: {
+            // The client sends its gold offer again before every acceptance:
+            // only a changed offer takes back the acceptances. Sums are 64-bit.
             const uint32_t jumlah = d.u32(5).value_or(0);
-            const uint32_t semua = p.gold + p.tukar->emas;
+            const uint64_t semua = (uint64_t)p.gold + p.tukar->emas;
             if (jumlah > semua) {
                 _pemberitahuan(p, "You do not have that much gold.");
                 return;
             }
-            p.gold = semua - jumlah;
+            if (semua - jumlah > UINT32_MAX) {
+                _pemberitahuan(p, "Your purse cannot hold that much gold.");
+                return;
+            }
+            p.gold = (uint32_t)(semua - jumlah);
+            if (jumlah != p.tukar->emas) p.tukar->setuju = q->tukar->setuju = false;
             p.tukar->emas = jumlah;
-            p.tukar->setuju = q->tukar->setuju = false;
             _kirim_angka(p, 8);
             _kirim(p, op::TUKAR, pesan::tukar_emas(0, jumlah));
             _kirim(*q, op::TUKAR, pesan::tukar_emas(1, jumlah));
@@ -379,7 +385,7 @@ void Server::_batal_tukar(Pemain& p, const std::string& teks) {
         if (!x || !x->tukar) continue;
         Tukar t = std::move(*x->tukar);
         x->tukar.reset();
-        x->gold += t.emas;
+        x->gold = (uint32_t)std::min<uint64_t>(UINT32_MAX, (uint64_t)x->gold + t.emas);
         for (const IsiTas& b : t.barang)
             if (!_tambah_tas(*x, b.nomor, b.jumlah)) {
                 Entitas& e = _dunia.taruh_barang(x->peta, x->x, x->y, b.nomor, b.jumlah);
@@ -404,6 +410,10 @@ void Server::_selesai_tukar(Pemain& a, Pemain& b) {
     };
     if (!muat(a, b.tukar->barang) || !muat(b, a.tukar->barang)) {
         _batal_tukar(a, "A bag is too full; trade cancelled.");
+        return;
+    }
+    if ((uint64_t)a.gold + b.tukar->emas > UINT32_MAX || (uint64_t)b.gold + a.tukar->emas > UINT32_MAX) {
+        _batal_tukar(a, "A purse cannot hold that much gold; trade cancelled.");
         return;
     }
     Tukar ta = std::move(*a.tukar), tb = std::move(*b.tukar);
