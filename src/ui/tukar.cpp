@@ -36,6 +36,7 @@ std::string sisa_teks(const protokol::InfoBarang& b) {
 PanelTukar::PanelTukar() : Panel("PanelTukar", SifatPanel{false, true}) {
     BingkaiPanel b = UiGaya::bingkai_panel(this, LEBAR, TINGGI);
     set_lapis(b.layer);
+    _bingkai = b.bingkai;
     auto* judul = b.kolom->add<Label>("EXCHANGE");
     judul->set_font_size(24);
     judul->set_color(UiGaya::EMAS);
@@ -84,12 +85,14 @@ PanelTukar::PanelTukar() : Panel("PanelTukar", SifatPanel{false, true}) {
     // The add list: a second dimmed layer above the trade.
     BingkaiPanel t = UiGaya::bingkai_panel(b.layer, LEBAR_TAMBAH, TINGGI_TAMBAH);
     _lapis_tambah = t.layer;
+    _bingkai_tambah = t.bingkai;
     auto* judul_t = t.kolom->add<Label>("ADD AN ITEM");
     judul_t->set_font_size(22);
     judul_t->set_color(UiGaya::EMAS);
     judul_t->set_align(HAlign::Center);
     auto gulir_milik = std::make_unique<ScrollContainer>();
     ScrollContainer* gulir = gulir_milik.get();
+    _gulir_tambah = gulir;
     gulir->size_flags_v = size_flags::EXPAND_FILL;
     _daftar = gulir->add<VBox>();
     _daftar->set_separation(4);
@@ -126,7 +129,8 @@ void PanelTukar::_buat_kolom(HBox* induk, size_t k) {
     c.level->set_color(UiGaya::EMAS);
     UiGaya::bingkai_ceruk(v, std::move(level));
     auto gulir = std::make_unique<ScrollContainer>();
-    gulir->set_custom_minimum_size({0, 300});
+    gulir->set_custom_minimum_size({0, TINGGI_DAFTAR});
+    c.gulir = gulir.get();
     c.baris = gulir->add<VBox>();
     c.baris->set_separation(6);
     c.baris->size_flags_h = size_flags::EXPAND_FILL;
@@ -143,6 +147,14 @@ void PanelTukar::_buat_kolom(HBox* induk, size_t k) {
     c.emas->keyboard_type = KeyboardType::Number;
     c.emas->set_custom_minimum_size({0, 40});
     c.emas->size_flags_h = size_flags::EXPAND_FILL;
+}
+
+void PanelTukar::tata_letak(ModeTampilan mode) {
+    const bool hp = mode == ModeTampilan::HP;
+    _bingkai->set_custom_minimum_size({LEBAR, hp ? 0.0f : TINGGI});
+    _bingkai_tambah->set_custom_minimum_size({LEBAR_TAMBAH, hp ? 0.0f : TINGGI_TAMBAH});
+    _gulir_tambah->set_custom_minimum_size({0, hp ? TINGGI_TAMBAH_HP : 0.0f});
+    for (Kolom& c : _kolom) c.gulir->set_custom_minimum_size({0, hp ? TINGGI_DAFTAR_HP : TINGGI_DAFTAR});
 }
 
 void PanelTukar::set_sumber(const IsiTas* tas, std::function<aset::QvItem*()> ikon, std::function<int64_t()> emas) {

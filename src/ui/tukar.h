@@ -43,6 +43,7 @@ public:
     static constexpr float LEBAR = 880, TINGGI = 720;
     static constexpr float LEBAR_TAMBAH = 520, TINGGI_TAMBAH = 720;
     static constexpr size_t BARIS_MAKS = 64;
+    static constexpr float TINGGI_DAFTAR = 300, TINGGI_DAFTAR_HP = 110, TINGGI_TAMBAH_HP = 200;
     static constexpr int JUMLAH_MAKS = 255;  // one byte on the wire
     static constexpr const char* PESAN_EMAS_SALAH = "Type the gold as a whole number, e.g. 1,500.";
     static constexpr const char* PESAN_EMAS_KURANG = "You do not have that much gold.";
@@ -61,6 +62,8 @@ public:
     void buka_tambah();
     void tutup_tambah();
     void bersihkan_sesi() override;
+    // Phone: shorter lists, so the fitted frame keeps a readable scale.
+    void tata_letak(ModeTampilan mode) override;
 
     // The bag (for the add list and the stack limit), the icon reader, the
     // player's gold now.
@@ -99,6 +102,7 @@ private:
         gui::Label* level = nullptr;
         gui::VBox* baris = nullptr;
         gui::LineEdit* emas = nullptr;
+        gui::Control* gulir = nullptr;
         size_t jumlah_baris = 0;
         bool lewat_batas = false;
     };
@@ -124,6 +128,9 @@ private:
     gui::Button* _tambah = nullptr;
     gui::Button* _batal = nullptr;
     gui::Control* _lapis_tambah = nullptr;
+    gui::Control* _bingkai = nullptr;
+    gui::Control* _bingkai_tambah = nullptr;
+    gui::Control* _gulir_tambah = nullptr;
     gui::VBox* _daftar = nullptr;
     gui::Button* _tambah_ok = nullptr;
     gui::Button* _tambah_batal = nullptr;

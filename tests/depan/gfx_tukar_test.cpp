@@ -206,6 +206,7 @@ TEST_F(TukarLokal, TwoPlayersTradeASwordAndTenGoldAndBothSidesEndRight) {
     klik(t.tombol_tambah());
     ASSERT_TRUE(t.tambah_terbuka());
     klik(t.daftar_tambah()->find_child("baris_3"));
+    gambar("tukar_tambah");
     EXPECT_EQ(t.pilihan_tambah(), 3);
     klik(t.tombol_tambah_pilih());
     ASSERT_TRUE(tunggu([&] { return t.baris_kolom(1)->child_count() == 1 && ada_tukar("barang 1 Short Sword"); }));
