@@ -75,8 +75,8 @@ std::string AntarmukaUi::nama_barang(int slot) const {
 
 void AntarmukaUi::buka_tas() { _panel_tas->buka(); }
 
-KisiTas* AntarmukaUi::pasang_kisi_tas(gui::Control* induk, float sisi) {
-    auto* k = induk->add<KisiTas>(sisi);
+KisiTas* AntarmukaUi::pasang_kisi_tas(gui::Control* induk, float sisi, const std::string& grup) {
+    auto* k = induk->add<KisiTas>(sisi, grup);
     k->set_sumber(&_tas, [this] { return _ikon_barang(); });
     k->set_ukuran(slot_tas());
     k->saat_ketuk = [this](int slot) { buka_info_barang(slot); };

@@ -431,8 +431,10 @@ public:
     void buka_info_pakai(int nomor, const std::vector<protokol::BarangPakai>& pakai);
     // A bag grid under `induk` (for a panel that shows the bag as its own
     // tab): it follows the bag and its size, a tap opens the item panel and
-    // a drop onto another box asks the server to move the item.
-    KisiTas* pasang_kisi_tas(gui::Control* induk, float sisi);
+    // a drop onto another box asks the server to move the item. Inside a
+    // finger-scrolled list give the boxes the hold-handle group
+    // (KisiTas::GRUP_TAHAN) so a swipe scrolls and a hold drags.
+    KisiTas* pasang_kisi_tas(gui::Control* induk, float sisi, const std::string& grup = "");
     PanelTas& panel_tas() { return *_panel_tas; }
     PanelInfoBarang& info_barang() { return *_info_barang; }
     PanelTukar& panel_tukar() { return *_tukar; }

@@ -52,7 +52,7 @@ KotakTas::KotakTas() {
     _jumlah->mouse_filter = MouseFilter::Ignore;
 }
 
-KisiTas::KisiTas(float sisi) : _sisi(sisi) {
+KisiTas::KisiTas(float sisi, std::string grup) : _sisi(sisi), _grup(std::move(grup)) {
     name = "KisiTas";
     set_columns(KOLOM);
     set_separation(JARAK, JARAK);
@@ -103,6 +103,7 @@ void KisiTas::_terapkan() {
         k->nomor = (int)_kotak.size() + 1;
         k->set_custom_minimum_size({_sisi, _sisi});
         k->name = "kotak_" + std::to_string(k->nomor);
+        if (!_grup.empty()) k->add_to_group(_grup);
         k->saat_ketuk = [this, k] {
             if (k->ada_isi && saat_ketuk) saat_ketuk(k->nomor);
         };

@@ -64,7 +64,13 @@ public:
     static constexpr float JARAK = 6;
     static constexpr float SISI_PANEL = 52;  // the bag panel's boxes
 
-    explicit KisiTas(float sisi = SISI_PANEL);
+    static constexpr float SISI_KARAKTER = 62;  // the character panel's bag tab
+    // The group every box joins, for a grid inside a finger-scrolled list:
+    // a box must then be held before it drags, and a short swipe scrolls.
+    static constexpr const char* GRUP_TAHAN = "pegangan_tahan";
+
+    // grup: a group each box joins ("" none).
+    explicit KisiTas(float sisi = SISI_PANEL, std::string grup = "");
 
     // The bag shown (it outlives the grid) and the icon reader of the
     // login (asked at each refresh; none leaves the boxes blank).
@@ -92,6 +98,7 @@ private:
     void _isi(KotakTas& k);
 
     float _sisi;
+    std::string _grup;
     const IsiTas* _tas = nullptr;
     std::function<aset::QvItem*()> _ikon;
     std::vector<KotakTas*> _kotak;

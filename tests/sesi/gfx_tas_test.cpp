@@ -1,9 +1,8 @@
 // The bag panel in front of the world, through the real event path: a drag
 // from box to box asks the map server to move the item and changes nothing
 // locally, a tap opens the item panel whose buttons use and drop, and a
-// drag cancelled with Escape sends and empties nothing. With
-// PELWYN_TANGKAPAN naming a folder the bag and the trade are saved as PNG.
-#include <filesystem>
+// drag cancelled with Escape sends and empties nothing. (Pictures with
+// the sample data: tests/depan/gfx_tukar_test.cpp.)
 #include <string>
 
 #include "gui/line_edit.h"
@@ -55,12 +54,6 @@ protected:
         for (int i = 1; i <= 8; ++i) d.mouse_move(a + (b - a) * ((float)i / 8));
         d.step(2);
     }
-    void simpan(const char* nama) {
-        const char* dir = std::getenv("PELWYN_TANGKAPAN");
-        if (!dir || !*dir) return;
-        d.step(2);
-        EXPECT_TRUE(d.app().save_screenshot((std::filesystem::path(dir) / nama).string()));
-    }
 };
 
 TEST_F(TasLoopback, ADragOntoAnotherBoxSendsTheMoveAndLeavesTheBagToTheServer) {
@@ -108,15 +101,16 @@ TEST_F(TasLoopback, EscapeDuringADragCancelsItAndSendsAndEmptiesNothing) {
 TEST_F(TasLoopback, ATapOpensTheItemPanelWhoseButtonsUseAndDrop) {
     buka_tas();
     if (HasFatalFailure()) return;
-    simpan("tas_1280x720.png");
     d.click(tengah(4));  // empty: nothing opens
     diam(2);
     EXPECT_FALSE(u.info_barang().terbuka());
-    d.click(tengah(1));
+    // A finger tap opens it as a click does.
+    d.touch_down(0, tengah(1));
+    d.step();
+    d.touch_up(0, tengah(1));
     diam(2);
     ASSERT_TRUE(u.info_barang().terbuka());
     EXPECT_EQ(u.info_barang().nama()->text(), "Red Potion");
-    simpan("info_barang_1280x720.png");
     d.click(u.info_barang().tombol("Use")->global_rect().center());
     auto got = terima_sampai([](const std::vector<Frame>& g) { return !dengan_op(g, OP_PAKAI).empty(); });
     ASSERT_EQ(dengan_op(got, OP_PAKAI).size(), 1u);
@@ -155,7 +149,6 @@ TEST_F(TasLoopback, TheTradeFromTheServersStartToAnOkThatSendsTheOfferThenTheAcc
     u.set_emas_tukar(1, 250);
     u.pesan_tukar("Bodo accepts the trade.");
     diam(3);
-    simpan("tukar_1280x720.png");
 
     // A gold field the player cannot pay sends nothing, not even the acceptance.
     u.panel_tukar().emas_kolom(1)->set_text("2000");

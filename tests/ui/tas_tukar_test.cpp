@@ -98,6 +98,30 @@ TEST(Tas, TheSessionEndEmptiesTheBagAndItsBoxes) {
     EXPECT_FALSE(u.panel_tas().kisi().kotak(2)->ada_isi);
 }
 
+TEST(Tas, AGridPlacedInAnotherPanelFollowsTheBagAndItsSize) {
+    ui::AntarmukaUi u;
+    std::vector<std::pair<int, int>> pindah;
+    u.pindah_barang.connect([&](int a, int b) { pindah.emplace_back(a, b); });
+    gui::Control induk;
+    ui::KisiTas* k = u.pasang_kisi_tas(&induk, ui::KisiTas::SISI_KARAKTER, ui::KisiTas::GRUP_TAHAN);
+    EXPECT_EQ(k->ukuran(), 27);
+    EXPECT_EQ(k->kotak(1)->custom_minimum_size().x, ui::KisiTas::SISI_KARAKTER);
+    EXPECT_TRUE(k->kotak(1)->is_in_group(ui::KisiTas::GRUP_TAHAN));
+    u.set_barang(2, barang("Apple"));
+    EXPECT_TRUE(k->kotak(2)->ada_isi);
+    u.set_stats(stats_tas(30));
+    EXPECT_EQ(k->ukuran(), 30);
+    EXPECT_TRUE(k->kotak(30)->is_in_group(ui::KisiTas::GRUP_TAHAN));
+    k->saat_ketuk(2);
+    EXPECT_TRUE(u.info_barang().terbuka());
+    k->saat_pindah(2, 9);
+    EXPECT_EQ(pindah, (std::vector<std::pair<int, int>>{{2, 9}}));
+    EXPECT_TRUE(u.isi_tas().count(2));  // the server answers the move, not the grid
+    u.bersihkan_sesi();
+    EXPECT_EQ(k->ukuran(), 27);
+    EXPECT_FALSE(k->kotak(2)->ada_isi);
+}
+
 TEST(InfoBarang, TheDetailRowsFollowTheirConditions) {
     using R = std::vector<ui::BarisInfo>;
     struct Kasus {
