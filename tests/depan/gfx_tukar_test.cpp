@@ -21,6 +21,7 @@
 #include "gui/line_edit.h"
 #include "gui/widgets.h"
 #include "mesin/canvas.h"
+#include "mesin/files.h"
 #include "mesin/test_driver.h"
 #include "server/klien_uji.h"
 #include "server/lib/server.h"
@@ -36,17 +37,8 @@ using mesin::Vec2;
 
 namespace {
 
-struct FolderPengguna : testing::Environment {
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("tukar_pengguna_" + std::to_string(getpid()));
-        fs::create_directories(dir / "pelwyn");
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
-FolderPengguna* const folder_pengguna =
-    static_cast<FolderPengguna*>(testing::AddGlobalTestEnvironment(new FolderPengguna));
+// The per-user folder is the one this test program sets up for all its
+// files (gfx_depan_test.cpp): one folder per process, found once.
 
 // The sample data (small), written once: the server reads its maps, the client its pictures.
 struct DataContoh {
@@ -74,7 +66,8 @@ protected:
         fs::remove_all(kerja);
         fs::create_directories(kerja / "state");
         const char* mode = std::getenv("PELWYN_GAMBAR_MODE");
-        std::ofstream(folder_pengguna->dir / "pelwyn" / "pengaturan.cfg")
+        fs::create_directories(mesin::user_data_dir());
+        std::ofstream(mesin::user_data_dir() / "pengaturan.cfg")
             << "[tampilan]\nmode = \"" << (mode && std::string(mode) == "hp" ? "hp" : "tablet") << "\"\n";
 
         server::PengaturanServer p;
@@ -186,6 +179,37 @@ TEST_F(TukarLokal, ADraggedItemMovesBetweenTwoBagSlotsOnTheServer) {
     klik(kisi.kotak(20));
     ASSERT_TRUE(u->info_barang().terbuka());
     gambar("info_barang");
+}
+
+TEST_F(TukarLokal, AnItemAndGoldDroppedThroughThePromptsLieOnTheGroundAndComeBack) {
+    ASSERT_EQ(u->isi_tas().at(1).nama, "Red Potion");
+    const int64_t ramuan = u->isi_tas().at(1).jumlah;
+    ASSERT_GT(ramuan, 1);
+    const uint32_t emas = pemain("demo").gold;
+    u->buka_panel(dunia::JenisPanel::TAS);
+    diam(3);
+    klik(u->panel_tas().kisi().kotak(1));
+    klik(u->info_barang().tombol("Drop"));
+    ASSERT_TRUE(u->chat().ada_tanya());
+    d->type_text("1");
+    d->press_key(mesin::key::RETURN);
+    ASSERT_TRUE(tunggu([&] { return u->isi_tas().count(1) && u->isi_tas().at(1).jumlah == ramuan - 1; }));
+
+    u->tanya_drop_gold();
+    d->type_text("-5");  // refused: not read as 5
+    d->press_key(mesin::key::RETURN);
+    diam(10);
+    EXPECT_EQ(pemain("demo").gold, emas);
+    u->tanya_drop_gold();
+    d->type_text("5");
+    d->press_key(mesin::key::RETURN);
+    ASSERT_TRUE(tunggu([&] { return pemain("demo").gold == emas - 5 && u->gold() == (int64_t)emas - 5; }));
+
+    // Both lie on the player's tile: picking up brings them back.
+    u->pungut.emit();
+    ASSERT_TRUE(tunggu([&] { return u->isi_tas().at(1).jumlah == ramuan; }));
+    u->pungut.emit();
+    ASSERT_TRUE(tunggu([&] { return pemain("demo").gold == emas; }));
 }
 
 TEST_F(TukarLokal, TwoPlayersTradeASwordAndTenGoldAndBothSidesEndRight) {
