@@ -98,6 +98,21 @@ TEST_F(TasLoopback, EscapeDuringADragCancelsItAndSendsAndEmptiesNothing) {
     EXPECT_TRUE(dengan_op(terima_sampai([](const std::vector<Frame>&) { return false; }), OP_PINDAH).empty());
 }
 
+TEST_F(TasLoopback, TheDimmerAndCloseShutTheBagWithoutReachingTheWorld) {
+    buka_tas();
+    if (HasFatalFailure()) return;
+    ke_dunia.clear();
+    d.click({30, 360});
+    diam(2);
+    EXPECT_FALSE(u.panel_tas().terbuka());
+    EXPECT_EQ(tombol_mouse_ke_dunia(), 0);
+    u.buka_tas();
+    diam(2);
+    d.click(u.panel_tas().tombol_tutup()->global_rect().center());
+    diam(2);
+    EXPECT_FALSE(u.panel_tas().terbuka());
+}
+
 TEST_F(TasLoopback, ATapOpensTheItemPanelWhoseButtonsUseAndDrop) {
     buka_tas();
     if (HasFatalFailure()) return;
