@@ -162,7 +162,7 @@ void AntarmukaUi::tanya_drop_gold() {
 // --- trade -----------------------------------------------------------------------
 
 void AntarmukaUi::buka_tukar(const std::string& nama, int level, bool pemrakarsa) {
-    const std::string& kelas = _simpan.kelas;
+    const std::string& kelas = _kelas;
     const std::string nama_kita = kelas.empty() ? _nama : _nama + "(" + kelas + ")";
     const std::string level_kita = _stats.level ? std::to_string(*_stats.level) : std::string();
     _tukar->set_slot_maks(slot_tas());
