@@ -1,7 +1,8 @@
 // Path search and exploration costs on the sample world's 300 x 300 field,
 // each next to its baseline measured in the same run:
-//   a whole-map search (to a goal it cannot reach)  vs  clearing and scanning
-//                                                       an array of as many entries
+//   a whole-map search (to a passable goal walled   vs  clearing and scanning
+//   in, so it cannot be reached)                        an array of as many entries
+//   a whole-map search to the goal it reaches last  vs  the same
 //   the approach search on 300 x 300                vs  the same on a 30 x 30 cut
 //                                                       of the field (no whole-map work)
 //   building the mask and the block goals           vs  copying the known cells
@@ -42,7 +43,43 @@ struct DuniaBench {
         d.me = me;
         j.siapkan();
     }
+
+    // The reachable tile farthest from the player in search order.
+    int64_t terjauh() const {
+        const int w = d.map_w, h = d.map_h;
+        std::vector<int32_t> jarak((size_t)w * h, -1);
+        std::vector<int32_t> antre{d.me.y * w + d.me.x};
+        jarak[(size_t)antre[0]] = 0;
+        for (size_t i = 0; i < antre.size(); ++i) {
+            const int x = antre[i] % w, y = antre[i] / w;
+            for (const auto& g : dunia::Dunia::DIR_DELTA) {
+                const int nx = x + g[0], ny = y + g[1];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || !j.lolos({nx, ny}) || jarak[(size_t)(ny * w + nx)] >= 0)
+                    continue;
+                jarak[(size_t)(ny * w + nx)] = jarak[(size_t)antre[i]] + 1;
+                antre.push_back(ny * w + nx);
+            }
+        }
+        return antre.back();
+    }
 };
+
+// Walls in a passable tile near the field's far corner (its four
+// neighbours become walls) and rebuilds the mask; gives the tile.
+dunia::Petak kurung(DuniaBench& b, const data::PetaMentah& p) {
+    for (int y = p.tinggi - 3; y > 1; --y)
+        for (int x = p.lebar - 3; x > 1; --x) {
+            if (!b.j.lolos({x, y})) continue;
+            for (const auto& g : dunia::Dunia::DIR_DELTA) {
+                const auto& s = p.sel[(size_t)(y + g[1]) * p.lebar + (x + g[0])];
+                b.d.cells.set(x + g[0], y + g[1], {s[0], 1, s[2]});
+            }
+            b.j.reset();
+            b.j.siapkan();
+            return {x, y};
+        }
+    return {};
+}
 
 // Standard output is held in a file while it lives (every mask build logs
 // a line); at the end only the figures are printed.
@@ -83,19 +120,23 @@ void bench_jelajah(int reps) {
     {
         Saring saring;
         DuniaBench besar(p, 0, 0, p.lebar, p.tinggi, {150, 150});
-        // A wall tile: never reached, so the search covers everything it can.
-        int64_t dinding = 0;
-        for (size_t i = 0; i < p.sel.size(); ++i)
-            if (p.sel[i][1] != 0) dinding = (int64_t)i;
-        const std::vector<int64_t> tak_terjangkau{dinding};
+        // A passable tile walled in on its four sides: never reached, so
+        // the search must cover everything it can reach before it knows.
+        const dunia::Petak terkurung = kurung(besar, p);
+        const std::vector<int64_t> tak_terjangkau{(int64_t)terkurung.y * p.lebar + terkurung.x};
         std::vector<int32_t> larik((size_t)p.lebar * p.tinggi);
         int64_t jumlah = 0;
+        const auto isi_dan_pindai = [&] {
+            std::fill(larik.begin(), larik.end(), -1);
+            for (int32_t v : larik) jumlah += v;
+        };
         bandingkan("jelajah_cari_seluruh_peta", "cari_jalur_300x300", [&] { besar.j.cari_jalur(tak_terjangkau); },
-                   "isi_dan_pindai_larik", [&] {
-                       std::fill(larik.begin(), larik.end(), -1);
-                       for (int32_t v : larik) jumlah += v;
-                   },
-                   runs);
+                   "isi_dan_pindai_larik", isi_dan_pindai, runs);
+        // The goal the breadth-first search reaches last: a search that
+        // does walk the whole map.
+        const std::vector<int64_t> terjauh{besar.terjauh()};
+        bandingkan("jelajah_cari_terjauh", "cari_jalur_300x300_terjauh", [&] { besar.j.cari_jalur(terjauh); },
+                   "isi_dan_pindai_larik", isi_dan_pindai, runs);
 
         // The target just outside the approach square: the search fills the whole square.
         DuniaBench kecil(p, 135, 135, 30, 30, {15, 15});

@@ -26,6 +26,35 @@ int arah_ke(Petak a, Petak b) {
     return -1;
 }
 
+uint64_t balik_bit(uint64_t x) {
+    x = __builtin_bswap64(x);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((x & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
+    return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
+}
+
+// One word of a run fill towards higher bits: each run of p holding a bit
+// of s (s within p) is filled from its lowest such bit up to its end. The
+// carry of the addition runs exactly along the run, and out of the word
+// when the run goes on in the next one (the carry then seeds its bit 0).
+uint64_t isi_naik(uint64_t p, uint64_t s, uint64_t& bawa) {
+    const uint64_t t = p + s;
+    const uint64_t u = t + bawa;
+    bawa = (uint64_t)(t < p) | (uint64_t)(u < t);
+    return ((u ^ p) & p) | s;
+}
+
+// Fills every run of the row's passable bits p that holds a bit of s (s
+// within p), both ways: upwards by addition, then downwards as the same
+// addition on the bit-reversed row (the words in reverse order, each
+// reversed).
+void isi_baris(const uint64_t* p, uint64_t* s, size_t n) {
+    uint64_t bawa = 0;
+    for (size_t k = 0; k < n; ++k) s[k] = isi_naik(p[k], s[k], bawa);
+    bawa = 0;
+    for (size_t k = n; k-- > 0;) s[k] = balik_bit(isi_naik(balik_bit(p[k]), balik_bit(s[k]), bawa));
+}
+
 }  // namespace
 
 Jelajah::Jelajah(Dunia& dunia) : _d(dunia) {
@@ -37,6 +66,9 @@ Jelajah::~Jelajah() { _d.peta_baru.disconnect(_sambungan_peta); }
 void Jelajah::reset() {
     _lolos.clear();
     _lolos.shrink_to_fit();
+    _lolos_bit.clear();
+    _lolos_bit.shrink_to_fit();
+    _kata = 0;
     _sel = -1;
     _titik.clear();
     _sudah.clear();
@@ -76,6 +108,17 @@ bool Jelajah::siapkan() {
     const std::vector<Petak>& hindari = _petak_hindari();
     for (const Petak& p : hindari)
         if (p.x < w && p.y < h) _lolos[(size_t)p.y * w + p.x] = 0;
+    _kata = ((size_t)w + 63) / 64;
+    _lolos_bit.assign(_kata * (size_t)h, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* baris = &_lolos[(size_t)y * w];
+        for (size_t k = 0; k < _kata; ++k) {
+            const int x0 = (int)k * 64, n = std::min(64, w - x0);
+            uint64_t kata = 0;
+            for (int i = 0; i < n; ++i) kata |= (uint64_t)baris[x0 + i] << i;
+            _lolos_bit[(size_t)y * _kata + k] = kata;
+        }
+    }
 
     const size_t blok = (size_t)_kolom() * (size_t)_baris();
     _titik.assign(blok, Petak{});
@@ -145,12 +188,82 @@ bool Jelajah::boleh_injak(Petak p) {
 
 // --- search ---------------------------------------------------------------------
 
+bool Jelajah::_ada_terjangkau(const std::vector<int64_t>& tujuan) {
+    // Sweeps (down, then up) after which a map still not settled is left
+    // to the search: a winding maze needs a pass per turn of its corridors.
+    constexpr int SAPUAN_MAKS = 32;
+    const int w = _d.map_w, h = _d.map_h;
+    const size_t n = _kata;
+    _banjir_lolos = _lolos_bit;
+    _banjir_isi.assign(_lolos_bit.size(), 0);
+    _banjir_tujuan.assign(_lolos_bit.size(), 0);
+    uint64_t* p = _banjir_lolos.data();
+    uint64_t* v = _banjir_isi.data();
+    uint64_t* g = _banjir_tujuan.data();
+    const auto bit = [n](uint64_t* a, int x, int y) -> uint64_t& { return a[(size_t)y * n + ((size_t)x >> 6)]; };
+    for (const auto& [id, e] : _d.entities) {
+        if ((_d.me_id >= 0 && id == (uint32_t)_d.me_id) || e.kind == "item") continue;
+        if (e.x >= 0 && e.y >= 0 && e.x < w && e.y < h) bit(p, e.x, e.y) &= ~(uint64_t(1) << (e.x & 63));
+    }
+    // The own tile is where the flood starts, whatever stands there.
+    bit(p, _d.me.x, _d.me.y) |= uint64_t(1) << (_d.me.x & 63);
+    bool ada_tujuan = false;
+    for (int64_t t : tujuan) {
+        if (t < 0 || t >= (int64_t)w * h) continue;
+        const int tx = (int)(t % w), ty = (int)(t / w);
+        if (Petak{tx, ty} == _d.me) continue;
+        const uint64_t b = bit(p, tx, ty) & (uint64_t(1) << (tx & 63));
+        bit(g, tx, ty) |= b;
+        ada_tujuan |= b != 0;
+    }
+    if (!ada_tujuan) return false;
+    bit(v, _d.me.x, _d.me.y) |= uint64_t(1) << (_d.me.x & 63);
+    isi_baris(p + (size_t)_d.me.y * n, v + (size_t)_d.me.y * n, n);
+    std::vector<uint64_t> benih(n);
+    bool temu = false;
+    // A row takes in the filled bits of the rows above and below; only a
+    // row that gained a bit is filled along its runs again.
+    const auto sapu = [&](int y) {
+        const uint64_t* atas = y > 0 ? v + (size_t)(y - 1) * n : nullptr;
+        const uint64_t* bawah = y + 1 < h ? v + (size_t)(y + 1) * n : nullptr;
+        uint64_t* isi = v + (size_t)y * n;
+        const uint64_t* lolos = p + (size_t)y * n;
+        uint64_t baru = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const uint64_t s = ((atas ? atas[k] : 0) | (bawah ? bawah[k] : 0)) & lolos[k];
+            benih[k] = isi[k] | s;
+            baru |= s & ~isi[k];
+        }
+        if (!baru) return false;
+        isi_baris(lolos, benih.data(), n);
+        uint64_t kena = 0;
+        for (size_t k = 0; k < n; ++k) {
+            isi[k] = benih[k];
+            kena |= benih[k] & g[(size_t)y * n + k];
+        }
+        temu |= kena != 0;
+        return true;
+    };
+    for (size_t k = 0; k < n; ++k) temu |= (v[(size_t)_d.me.y * n + k] & g[(size_t)_d.me.y * n + k]) != 0;
+    for (int sapuan = 0; sapuan < SAPUAN_MAKS && !temu; ++sapuan) {
+        bool berubah = false;
+        for (int y = 0; y < h && !temu; ++y) berubah |= sapu(y);
+        for (int y = h - 1; y >= 0 && !temu; --y) berubah |= sapu(y);
+        if (!berubah) return temu;
+    }
+    return true;
+}
+
 std::vector<Petak> Jelajah::cari_jalur(const std::vector<int64_t>& tujuan, int batas) {
     const int w = _d.map_w, h = _d.map_h;
     const Petak me = _d.me;
     if (me.x < 0 || me.y < 0 || me.x >= w || me.y >= h || tujuan.empty()) return {};
     if (_lolos.size() != (size_t)w * (size_t)h) return {};
     int x0 = 0, y0 = 0, x1 = w - 1, y1 = h - 1;
+    if (batas < 0 && !_ada_terjangkau(tujuan)) {
+        ++_jumlah_cari;
+        return {};
+    }
     if (batas >= 0) {
         x0 = std::max(0, me.x - batas);
         y0 = std::max(0, me.y - batas);

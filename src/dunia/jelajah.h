@@ -14,6 +14,12 @@
 // its own bounds only: the approach search touches a 25 x 25 square, never
 // the whole map.
 //
+// A whole-map search first floods the mask as a bitset (64 tiles a word,
+// rows swept down and up until nothing changes), which tells in a few
+// passes over the map whether any goal can be reached at all; only then
+// does the breadth-first search run, so the costly case (every goal cut
+// off, as when the unvisited blocks lie behind walls) stays cheap.
+//
 // No step the explorer takes lands on a tile it knows to be a wall or an
 // avoided tile: wandering turns instead.
 #pragma once
@@ -92,10 +98,19 @@ private:
     int _baris() const { return (_d.map_h + JELAJAH_KOTAK - 1) / JELAJAH_KOTAK; }
     size_t _blok(int bx, int by) const { return (size_t)by * (size_t)_kolom() + (size_t)bx; }
     std::optional<Petak> _titik_kotak(int bx, int by) const;
+    // False when no goal can be reached from the own tile (occupied tiles
+    // blocking); true when one can, or when the flood did not settle within
+    // its pass limit (the search then decides).
+    bool _ada_terjangkau(const std::vector<int64_t>& tujuan);
 
     Dunia& _d;
     mesin::ConnectionId _sambungan_peta = 0;
     std::vector<uint8_t> _lolos;       // 1: passable, per tile in row order
+    // The same as bits: _kata words a row, tile x at bit x % 64 of word
+    // x / 64, the bits past the width 0. The flood's own rows beside it.
+    std::vector<uint64_t> _lolos_bit;
+    size_t _kata = 0;
+    std::vector<uint64_t> _banjir_lolos, _banjir_isi, _banjir_tujuan;
     int64_t _sel = -1;                 // known cells at the last build, -1 none
     std::vector<Petak> _titik;         // goal per block, (-1, -1) none
     std::vector<uint8_t> _sudah;       // visited per block, this round

@@ -142,6 +142,55 @@ TEST_F(Jelajah, OccupiedTilesAreNeverEnteredNotEvenAsGoalsButItemsAre) {
     EXPECT_EQ(j.cari_jalur(ke({{5, 1}, {5, 3}})).back(), (Petak{5, 3}));
 }
 
+// Corridors of a serpentine, one tile wide between walls, joined at
+// alternating ends: along the rows (every other one walked right to left)
+// or along the columns (every other one walked upwards). A path from the
+// first corridor's start to the last one's end takes n * (length - 1) +
+// 2 * (n - 1) steps.
+std::vector<std::string> ular(int n, int panjang, bool baris) {
+    const int a = 2 * n + 1, b = panjang + 2;
+    std::vector<std::string> m((size_t)(baris ? a : b), std::string((size_t)(baris ? b : a), '#'));
+    auto buka = [&](int lintang, int bujur) { m[(size_t)(baris ? lintang : bujur)][(size_t)(baris ? bujur : lintang)] = '.'; };
+    for (int i = 0; i < n; ++i) {
+        for (int k = 1; k <= panjang; ++k) buka(2 * i + 1, k);
+        if (i + 1 < n) buka(2 * i + 2, i % 2 == 0 ? panjang : 1);
+    }
+    return m;
+}
+
+TEST_F(Jelajah, AWholeMapSearchFollowsWindingCorridorsAndFindsNothingOnlyWhenTheGoalIsCutOff) {
+    struct Kasus {
+        const char* nama;
+        std::vector<std::string> peta;
+        Petak tujuan;
+        std::vector<Petak> halang;  // creatures
+        int langkah;                // -1: no path
+    };
+    std::vector<std::string> kantong = ular(3, 140, true);
+    kantong[5][70] = '#';  // the last corridor cut in two
+    Kasus kasus[] = {
+        {"rows across word edges, half of them leftwards", ular(5, 140, true), {140, 9}, {}, 5 * 139 + 8},
+        {"columns: more turns than the flood's sweeps", ular(80, 18, false), {159, 1}, {}, 80 * 17 + 158},
+        {"a walled-off part of the last corridor", kantong, {140, 5}, {}, -1},
+        {"before the wall", kantong, {69, 5}, {}, 2 * 139 + 4 + 68},
+        {"a creature in the corridor beyond x 64", ular(5, 140, true), {140, 9}, {{100, 7}}, -1},
+    };
+    for (const Kasus& k : kasus) {
+        peta(k.peta, {1, 1});
+        ASSERT_TRUE(j.siapkan());
+        uint32_t id = 200;
+        for (Petak h : k.halang) objek(id++, h.x, h.y);
+        const std::vector<Petak> jalur = j.cari_jalur(ke({k.tujuan}));
+        if (k.langkah < 0) {
+            EXPECT_TRUE(jalur.empty()) << k.nama;
+            continue;
+        }
+        ASSERT_EQ((int)jalur.size(), k.langkah) << k.nama;
+        EXPECT_EQ(jalur.back(), k.tujuan) << k.nama;
+        for (Petak p : jalur) EXPECT_TRUE(j.lolos(p)) << k.nama << " " << p.x << "," << p.y;
+    }
+}
+
 TEST_F(Jelajah, TheApproachLeadsBesideTheTargetWithinItsSquareOnly) {
     std::vector<std::string> b = kosong(60, 30);
     // A wall between the player and (10, 20) with its gap far to the east.
