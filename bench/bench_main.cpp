@@ -39,6 +39,7 @@ void bench_jelajah(int reps);
 #include "bench_bantu.h"
 #include "mesin/canvas.h"
 #include "mesin/image.h"
+#include "mesin/memory.h"
 #include "mesin/texture.h"
 
 // The map drawing (bench_dunia.cpp), in the town, the field and at 1920 x 1080.
@@ -240,6 +241,8 @@ const BenchEntry kBenches[] = {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--jendela-kosong") == 0) return jendela_kosong();
+    // As the client does (the empty window above is plain SDL).
+    mesin::return_large_blocks();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Before any renderer exists; the programs started by the bench inherit it.

@@ -17,6 +17,7 @@
 #include "mesin/canvas.h"
 #include "mesin/clock.h"
 #include "mesin/log.h"
+#include "mesin/memory.h"
 #include "mesin/tasks.h"
 #include "mesin/timers.h"
 
@@ -64,6 +65,7 @@ App::App(AppConfig config) : _config(std::move(config)) {
         log_line("[mesin] only one App may exist at a time");
         return;
     }
+    return_large_blocks();
     // Without a display, run headless on SDL's offscreen driver.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -1,9 +1,60 @@
 #include "mesin/image.h"
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define PELWYN_OWN_MAPPINGS 1
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace mesin {
+
+namespace {
+
+constexpr size_t OWN_MAPPING = (size_t)1 << 20;
+constexpr size_t HUGE_PAGE = (size_t)2 << 20;
+constexpr size_t PAGE = 4096;
+
+size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+#if PELWYN_OWN_MAPPINGS
+void* allocate_pixels(size_t bytes) {
+    if (bytes < OWN_MAPPING) return ::operator new(bytes);
+    const size_t size = round_up(bytes, PAGE);
+    const bool huge = size >= HUGE_PAGE;
+    // For huge pages the mapping is made one huge page larger and trimmed
+    // to start on a boundary; its end keeps small pages past the last
+    // whole huge page, so nothing is rounded up beyond a small page.
+    const size_t extra = huge ? HUGE_PAGE : 0;
+    void* m = mmap(nullptr, size + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    if (!huge) return m;
+    const uintptr_t start = (uintptr_t)m, aligned = round_up(start, HUGE_PAGE);
+    if (aligned > start) munmap(m, aligned - start);
+    if (start + extra > aligned) munmap((void*)(aligned + size), start + extra - aligned);
+#if defined(MADV_HUGEPAGE)
+    madvise((void*)aligned, size, MADV_HUGEPAGE);
+#endif
+    return (void*)aligned;
+}
+
+void free_pixels(void* p, size_t bytes) {
+    if (!p) return;
+    if (bytes < OWN_MAPPING) {
+        ::operator delete(p);
+        return;
+    }
+    munmap(p, round_up(bytes, PAGE));
+}
+#else
+void* allocate_pixels(size_t bytes) { return ::operator new(bytes); }
+void free_pixels(void* p, size_t) { ::operator delete(p); }
+#endif
 
 Image::Image(int w, int h, Rgba fill_colour) {
     if (w <= 0 || h <= 0 || (int64_t)w * h > (int64_t)1 << 28) return;

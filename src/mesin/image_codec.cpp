@@ -1,4 +1,5 @@
-// Image codecs: WebP through libwebp, PNG through SDL2_image.
+// Image codecs: WebP through libwebp, PNG through SDL2_image, a picture with
+// its levels through LZ4.
 //
 // Bytes handed to decode come from files and the network, so they are
 // checked before anything is allocated: the header must name a known
@@ -8,7 +9,9 @@
 #include <SDL2/SDL_image.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
+#include <lz4.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +34,14 @@ bool is_webp(std::span<const uint8_t> b) {
     return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0;
 }
 bool is_png(std::span<const uint8_t> b) { return b.size() >= 8 && std::memcmp(b.data(), PNG_SIGNATURE, 8) == 0; }
+
+constexpr char LEVELS_MAGIC[8] = {'P', 'W', 'L', 'V', '1', 0, 0, 0};
+constexpr size_t LEVELS_MAX = 32;  // a 16384 side halves to 1 in 14 steps
+
+void put_le32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(v >> (8 * i)));
+}
+uint32_t le32(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
 
 uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
 
@@ -197,6 +208,76 @@ bool Image::save_png(const std::string& path) const {
     log_line(strf("[mesin] png: cannot save %s (%s)", path.c_str(), std::strerror(errno)));
     std::remove(tmp.c_str());
     return false;
+}
+
+}  // namespace mesin
+
+namespace mesin {
+
+std::vector<uint8_t> Image::encode_with_levels(const Image& image, const std::vector<Image>& levels) {
+    std::vector<const Image*> all{&image};
+    for (const Image& l : levels) all.push_back(&l);
+    if (all.size() > LEVELS_MAX) return {};
+    for (const Image* i : all)
+        if (i->empty() || i->byte_size() > (size_t)LZ4_MAX_INPUT_SIZE) return {};
+    std::vector<uint8_t> out(LEVELS_MAGIC, LEVELS_MAGIC + sizeof LEVELS_MAGIC);
+    put_le32(out, (uint32_t)all.size());
+    const size_t table = out.size();
+    for (const Image* i : all) {
+        put_le32(out, (uint32_t)i->width());
+        put_le32(out, (uint32_t)i->height());
+        put_le32(out, 0);  // the packed length, filled in below
+    }
+    for (size_t k = 0; k < all.size(); ++k) {
+        const Image& i = *all[k];
+        const size_t at = out.size();
+        out.resize(at + (size_t)LZ4_compressBound((int)i.byte_size()));
+        const int n = LZ4_compress_default((const char*)i.data(), (char*)out.data() + at, (int)i.byte_size(),
+                                           (int)(out.size() - at));
+        if (n <= 0) return {};
+        out.resize(at + (size_t)n);
+        uint8_t* len = out.data() + table + k * 12 + 8;
+        for (int b = 0; b < 4; ++b) len[b] = (uint8_t)((uint32_t)n >> (8 * b));
+    }
+    return out;
+}
+
+bool Image::decode_with_levels(std::span<const uint8_t> bytes, Image& image, std::vector<Image>& levels) {
+    image = {};
+    levels.clear();
+    const auto fail = [&](const char* why) {
+        log_line(strf("[mesin] levels: %s (%zu bytes)", why, bytes.size()));
+        image = {};
+        levels.clear();
+        return false;
+    };
+    if (bytes.size() < sizeof LEVELS_MAGIC + 4 || std::memcmp(bytes.data(), LEVELS_MAGIC, sizeof LEVELS_MAGIC) != 0)
+        return fail("bad header");
+    const uint32_t count = le32(bytes.data() + sizeof LEVELS_MAGIC);
+    size_t pos = sizeof LEVELS_MAGIC + 4;
+    if (count == 0 || count > LEVELS_MAX || bytes.size() - pos < (size_t)count * 12) return fail("bad table");
+    const uint8_t* table = bytes.data() + pos;
+    pos += (size_t)count * 12;
+    int64_t pw = 0, ph = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        const int64_t w = le32(table + k * 12), h = le32(table + k * 12 + 4);
+        const size_t packed = le32(table + k * 12 + 8);
+        if (!size_ok(w, h)) return fail("bad size");
+        // Each level halves the one above it (at least 1), and 1 x 1 is the last.
+        if (k > 0 && (w != std::max<int64_t>(1, pw / 2) || h != std::max<int64_t>(1, ph / 2) || (pw == 1 && ph == 1)))
+            return fail("bad level size");
+        if (packed == 0 || packed > bytes.size() - pos || w * h * 4 > LZ4_MAX_INPUT_SIZE) return fail("truncated");
+        Image img((int)w, (int)h);
+        const int n = LZ4_decompress_safe((const char*)bytes.data() + pos, (char*)img.data(), (int)packed,
+                                          (int)img.byte_size());
+        if (n != (int)img.byte_size()) return fail("bad pixels");
+        pos += packed;
+        if (k == 0) image = std::move(img);
+        else levels.push_back(std::move(img));
+        pw = w;
+        ph = h;
+    }
+    return true;
 }
 
 }  // namespace mesin

@@ -1,4 +1,5 @@
 #include "mesin/image.h"
+#include "mesin/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -309,5 +310,62 @@ TEST(ImageDecode, HostileBytesGiveEmptyImage) {
     for (const auto& [name, data] : cases) {
         EXPECT_TRUE(Image::decode(data).empty()) << name;
         EXPECT_TRUE(Image::decode_webp(data).empty()) << name;
+    }
+}
+
+// ---- a picture with its levels ----
+
+TEST(ImageLevels, RoundTripIsExactForEveryLevel) {
+    for (auto [w, h] : {std::pair{37, 23}, {1, 1}, {300, 2}}) {
+        const Image src = random_image(w, h, (unsigned)(w * 17 + h));
+        const std::vector<Image> levels = mesin::Texture::mipmap_levels(src);
+        const std::vector<uint8_t> packed = Image::encode_with_levels(src, levels);
+        ASSERT_FALSE(packed.empty());
+        Image back;
+        std::vector<Image> back_levels;
+        ASSERT_TRUE(Image::decode_with_levels(packed, back, back_levels)) << w << "x" << h;
+        EXPECT_EQ(back, src) << w << "x" << h;
+        EXPECT_EQ(back_levels, levels) << w << "x" << h;
+    }
+    EXPECT_TRUE(Image::encode_with_levels(Image(), {}).empty());
+}
+
+TEST(ImageLevels, DamagedOrForgedBytesAreRefusedWithNothingLeftOver) {
+    const Image src = random_image(40, 30, 5);
+    const std::vector<uint8_t> good = Image::encode_with_levels(src, mesin::Texture::mipmap_levels(src));
+    ASSERT_GT(good.size(), 100u);
+    // The table starts at byte 12: per picture width, height, packed length.
+    const auto set32 = [](std::vector<uint8_t> v, size_t at, uint32_t x) {
+        for (int i = 0; i < 4; ++i) v[at + (size_t)i] = (uint8_t)(x >> (8 * i));
+        return v;
+    };
+    const auto prefix = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + (long)n); };
+    std::vector<uint8_t> payload = good;
+    for (size_t i = 84; i < 84 + 64; ++i) payload[i] = (uint8_t)(payload[i] * 7 + 3);  // the first picture's data
+    std::vector<Image> too_many = mesin::Texture::mipmap_levels(src);
+    too_many.push_back(Image(1, 1));
+    const std::vector<uint8_t> alone = Image::encode_with_levels(src, {});
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"empty", {}},
+        {"magic only", prefix(8)},
+        {"wrong magic", set32(good, 0, 0x12345678)},
+        {"no pictures", set32(good, 8, 0)},
+        {"a count past the table", set32(good, 8, 1000)},
+        {"table cut", prefix(30)},
+        {"pixels cut", prefix(good.size() - 1)},
+        {"a huge size", set32(good, 12, 100000)},
+        {"a level that is not the half", set32(good, 24, 21)},
+        {"a level after 1 x 1", Image::encode_with_levels(src, too_many)},
+        {"fewer pixels than the size", set32(alone, 12, 80)},
+        {"more pixels than the size", set32(alone, 12, 20)},
+        {"a packed length past the end", set32(good, 20, 0x7fffffff)},
+        {"damaged pixels", payload},
+    };
+    for (const auto& [name, bytes] : cases) {
+        Image img = src;
+        std::vector<Image> levels{src};
+        EXPECT_FALSE(Image::decode_with_levels(bytes, img, levels)) << name;
+        EXPECT_TRUE(img.empty()) << name;
+        EXPECT_TRUE(levels.empty()) << name;
     }
 }
