@@ -133,6 +133,7 @@ void bench_minimap(int reps) {
     auto g = p.minimap();
     const std::string judul = p.d.map_title;
     for (int i = 0; i < 3; ++i) {
+        mesin::Tasks::main().wait_idle();  // the last picture's file is written
         fs::remove_all(p.cache);
         p.d.map_title = judul + std::to_string(i);
         jalankan(*g);

@@ -20,7 +20,7 @@ using mesin::strf;
 
 namespace {
 
-constexpr const char* AKHIRAN = ".webp";
+constexpr const char* AKHIRAN = ".lz4";
 
 bool diawali(const std::string& s, const std::string& awal) { return s.compare(0, awal.size(), awal) == 0; }
 bool diakhiri(const std::string& s, const char* akhir) {
@@ -70,7 +70,8 @@ std::string nama_berkas(int id, int lebar, int tinggi, uint32_t sidik, uint32_t 
 
 std::optional<std::pair<uint32_t, uint32_t>> baca_nama_berkas(const std::string& nama, const std::string& awalan) {
     if (!diawali(nama, awalan) || !diakhiri(nama, AKHIRAN)) return std::nullopt;
-    const std::string sisa = nama.substr(awalan.size(), nama.size() - awalan.size() - 5);
+    const std::string sisa =
+        nama.substr(awalan.size(), nama.size() - awalan.size() - std::char_traits<char>::length(AKHIRAN));
     if (sisa.size() != 17 || sisa[8] != '_') return std::nullopt;
     auto hex = [](const std::string& t) -> std::optional<uint32_t> {
         uint32_t v = 0;
@@ -84,6 +85,16 @@ std::optional<std::pair<uint32_t, uint32_t>> baca_nama_berkas(const std::string&
     auto a = hex(sisa.substr(0, 8)), b = hex(sisa.substr(9));
     if (!a || !b) return std::nullopt;
     return std::make_pair(*a, *b);
+}
+
+bool berkas_peta_ini(const std::string& nama, int id, int lebar, int tinggi) {
+    if (nama.size() < 2 || nama[0] != 'v') return false;
+    size_t i = 1;
+    while (i < nama.size() && nama[i] >= '0' && nama[i] <= '9') ++i;
+    // The version's digits, then what follows them in every version.
+    const std::string sisa = awalan_berkas(id, lebar, tinggi);
+    const std::string tanpa_versi = sisa.substr(sisa.find('_'));
+    return i > 1 && nama.compare(i, tanpa_versi.size(), tanpa_versi) == 0;
 }
 
 uint32_t tag_tile_folder(const std::filesystem::path& folder) {
@@ -333,9 +344,11 @@ bool GambarMinimap::_coba_cache(const std::string& k) {
                     m.ada = true;
                     m.h.sidik = cocok->first;
                     auto b = mesin::read_file(m_in.berkas / mesin::path_from_utf8(nama));
-                    if (b) m.h.gambar = mesin::Image::decode_webp(*b);
-                    if (!ukuran_cocok(m.h.gambar, m_in)) m.h.gambar = {};
-                    if (!m.h.gambar.empty()) m.h.level = mesin::Texture::mipmap_levels(m.h.gambar);
+                    if (!b || !mesin::Image::decode_with_levels(*b, m.h.gambar, m.h.level) ||
+                        !ukuran_cocok(m.h.gambar, m_in)) {
+                        m.h.gambar = {};
+                        m.h.level.clear();
+                    }
                     break;
                 }
                 return m;
@@ -476,7 +489,7 @@ void GambarMinimap::_lanjut_susun(int64_t t0) {
         nomor, std::move(in),
         [](HasilMuat& h) {
             h.level = mesin::Texture::mipmap_levels(h.gambar);
-            if (h.sidik) h.salinan = h.gambar;
+            if (h.sidik) h.berkas = mesin::Image::encode_with_levels(h.gambar, h.level);
             return std::move(h);
         },
         [this, hidup](uint64_t no, HasilMuat&& h) {
@@ -503,7 +516,7 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
                   (int)(mesin::Clock::msec() - b.mulai_msec)));
     if (b.sidik) {
         _cache.simpan(b.kunci, {_tex, _skala, b.sidik});
-        _simpan_berkas(std::move(h.salinan), *b.sidik);
+        _simpan_berkas(std::move(h.berkas), *b.sidik);
         _coba_berkas.erase(b.kunci);
         _terverifikasi.insert(b.kunci);
     } else if (b.kasar) {
@@ -512,24 +525,26 @@ void GambarMinimap::_selesai_susun(uint64_t nomor, HasilMuat&& h) {
     peta_siap.emit();
 }
 
-void GambarMinimap::_simpan_berkas(mesin::Image img, uint32_t sidik) {
+void GambarMinimap::_simpan_berkas(std::vector<uint8_t> isi, uint32_t sidik) {
     struct Simpan {
         std::filesystem::path folder;
-        std::string awalan, nama;
-        mesin::Image gambar;
+        int id = 0, lebar = 0, tinggi = 0;
+        std::string nama;
+        std::vector<uint8_t> isi;
     };
-    Simpan in{_folder_cache, awalan_berkas(_dunia->map_id, _dunia->map_w, _dunia->map_h),
-              nama_berkas(_dunia->map_id, _dunia->map_w, _dunia->map_h, sidik, _tag_tile), std::move(img)};
+    const int id = _dunia->map_id, w = _dunia->map_w, h = _dunia->map_h;
+    Simpan in{_folder_cache, id, w, h, nama_berkas(id, w, h, sidik, _tag_tile), std::move(isi)};
     mesin::Tasks::main().start<Simpan, bool>(
         0, std::move(in),
         [](Simpan& s) {
             if (!mesin::make_dirs(s.folder)) return false;
-            const std::vector<uint8_t> webp = s.gambar.encode_webp_lossless();
-            if (webp.empty() || !mesin::write_file_atomic(s.folder / mesin::path_from_utf8(s.nama), webp))
+            if (s.isi.empty() || !mesin::write_file_atomic(s.folder / mesin::path_from_utf8(s.nama), s.isi))
                 return false;
-            // One file per map number and size: the new one replaces the others.
+            // One file per map number and size: the new one replaces the
+            // others, also those an older version wrote.
             for (const std::string& nama : mesin::list_dir(s.folder))
-                if (nama != s.nama && diawali(nama, s.awalan)) mesin::remove_file(s.folder / mesin::path_from_utf8(nama));
+                if (nama != s.nama && berkas_peta_ini(nama, s.id, s.lebar, s.tinggi))
+                    mesin::remove_file(s.folder / mesin::path_from_utf8(nama));
             batasi_folder(s.folder, BERKAS_CACHE_MAKS);
             return true;
         },

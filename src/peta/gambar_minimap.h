@@ -1,7 +1,7 @@
 // The minimap's picture of the current map: built from the tile images cell
 // by cell within a time budget per frame, held in memory for the last few
-// maps, stored as lossless WebP files in the per-user folder "minimap" for
-// large maps, and taken ready-made from the data folder's minimap pack. A
+// maps, stored as files in the per-user folder "minimap" for large maps,
+// and taken ready-made from the data folder's minimap pack. A
 // 32-bit fingerprint of the cells decides whether a stored picture still
 // matches the live map.
 //
@@ -19,7 +19,11 @@
 // fingerprint, a tag of the tile data, so a data update that changes the
 // tiles but not the cells rebuilds the picture; files are written under a
 // temporary name and renamed, and the folder keeps at most
-// BERKAS_CACHE_MAKS files (the oldest go).
+// BERKAS_CACHE_MAKS files (the oldest go). A cache file holds the picture
+// with its mipmap levels, compressed with LZ4 (Image::encode_with_levels):
+// loading it is a read and an unpack, several times cheaper than building
+// the picture (a lossless WebP's decode and the levels made again cost
+// more than the build itself).
 #pragma once
 
 #include <chrono>
@@ -65,7 +69,7 @@ inline constexpr float ZOOM_MIN = 0.5f;
 inline constexpr float ZOOM_MAKS = 4.0f;
 inline constexpr int64_t PETAK_BESAR = 4000;  // cells from which a map counts as large
 inline constexpr size_t CACHE_MEMORI = 3;
-inline constexpr int VERSI_CACHE = 1;
+inline constexpr int VERSI_CACHE = 2;  // 1: lossless WebP without levels
 inline constexpr double SEL_TENANG_DETIK = 1.5;
 // The largest picture side made (every renderer here takes 8192).
 inline constexpr int SISI_TEKSTUR_MAKS = 8192;
@@ -80,13 +84,16 @@ bool gambar_boleh(int lebar, int tinggi);
 // "%s:%dx%d" of title, width and height.
 std::string kunci_peta(const std::string& judul, int lebar, int tinggi);
 std::string teks_sidik(uint32_t sidik);
-// The file cache: "v1_<map>_<w>x<h>_" names every file of one map and size;
-// the rest of a name is "<fingerprint>_<tile tag>.webp".
+// The file cache: "v2_<map>_<w>x<h>_" names every file of one map and size;
+// the rest of a name is "<fingerprint>_<tile tag>.lz4". A file of the same
+// map and size from another version is replaced like an old one.
 std::string awalan_berkas(int id, int lebar, int tinggi);
 std::string nama_berkas(int id, int lebar, int tinggi, uint32_t sidik, uint32_t tag_tile);
 // The fingerprint and tile tag of a file name with that prefix; none when
 // the name is not one.
 std::optional<std::pair<uint32_t, uint32_t>> baca_nama_berkas(const std::string& nama, const std::string& awalan);
+// Whether the name is a cache file of that map and size, of any version.
+bool berkas_peta_ini(const std::string& nama, int id, int lebar, int tinggi);
 // A tag of the tile data of a data folder: the names, sizes and times of its
 // tile files ("tile*").
 uint32_t tag_tile_folder(const std::filesystem::path& folder);
@@ -204,7 +211,7 @@ private:
         mesin::Image gambar;
         std::vector<mesin::Image> level;
         std::optional<uint32_t> sidik;
-        mesin::Image salinan;  // a built picture's copy for the file cache, made on the worker
+        std::vector<uint8_t> berkas;  // a built picture's cache file, packed on the worker
     };
 
     bool _siap_dunia() const;
@@ -223,7 +230,7 @@ private:
     void _selesai_muat(HasilMuat&& h, int64_t mulai_msec);
     void _pakai_tex(const std::string& k, std::shared_ptr<mesin::Texture> tex, float skala,
                     std::optional<uint32_t> sidik, Asal asal, int64_t mulai_msec);
-    void _simpan_berkas(mesin::Image img, uint32_t sidik);
+    void _simpan_berkas(std::vector<uint8_t> isi, uint32_t sidik);
     bool _besar() const;
 
     const dunia::Dunia* _dunia = nullptr;

@@ -60,17 +60,23 @@ TEST(Minimap, MemoryCacheDropsTheOldestStored) {
 
 TEST(Minimap, CacheFileNamesCarryMapSizeFingerprintAndTileTag) {
     const std::string awal = peta::awalan_berkas(2, 300, 300);
-    EXPECT_EQ(awal, "v1_2_300x300_");
+    EXPECT_EQ(awal, "v2_2_300x300_");
     const std::string nama = peta::nama_berkas(2, 300, 300, 0xdeadbeef, 0x0102abcd);
-    EXPECT_EQ(nama, "v1_2_300x300_deadbeef_0102abcd.webp");
+    EXPECT_EQ(nama, "v2_2_300x300_deadbeef_0102abcd.lz4");
     auto b = peta::baca_nama_berkas(nama, awal);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->first, 0xdeadbeefu);
     EXPECT_EQ(b->second, 0x0102abcdu);
-    for (const char* lain : {"v1_2_300x300_deadbeef.webp", "v1_2_300x3000_deadbeef_0102abcd.webp",
-                             "v1_2_300x300_deadbeef_0102abcd.webp.tmp-1", "v1_2_300x300_DEADBEEF_0102abcd.webp",
-                             "v1_2_300x300_deadbeef_0102abcz.webp"})
+    for (const char* lain : {"v2_2_300x300_deadbeef.lz4", "v2_2_300x3000_deadbeef_0102abcd.lz4",
+                             "v2_2_300x300_deadbeef_0102abcd.lz4.tmp-1", "v2_2_300x300_DEADBEEF_0102abcd.lz4",
+                             "v2_2_300x300_deadbeef_0102abcz.lz4", "v1_2_300x300_deadbeef_0102abcd.webp"})
         EXPECT_FALSE(peta::baca_nama_berkas(lain, awal)) << lain;
+    // Files of the same map and size, of any version, are replaced by a new one.
+    const std::pair<const char*, bool> peta_ini[] = {
+        {"v1_2_300x300_deadbeef_0102abcd.webp", true}, {"v2_2_300x300_00000000_00000000.lz4", true},
+        {"v12_2_300x300_x", true},  {"v1_2_300x3000_deadbeef_0102abcd.webp", false},
+        {"v1_12_300x300_deadbeef.webp", false}, {"v_2_300x300_", false}, {"x1_2_300x300_", false}};
+    for (const auto& [n, ya] : peta_ini) EXPECT_EQ(peta::berkas_peta_ini(n, 2, 300, 300), ya) << n;
 }
 
 TEST(Minimap, CacheFolderKeepsOnlyTheNewestFiles) {
@@ -267,6 +273,37 @@ TEST_F(MinimapUji, StoredPictureIsShownFoundStaleRebuiltAndItsFileReplaced) {
     EXPECT_EQ(g->asal_tex(), Asal::BERKAS);
 }
 
+TEST_F(MinimapUji, AFileTheOldVersionWroteIsNotReadAndGoesWhenTheNewOneIsSaved) {
+    fs::create_directories(cache_dir());
+    const std::string lama = "v1_7_100x80_00000000_00000000.webp";
+    std::ofstream(cache_dir() / lama) << "RIFF....WEBP";
+    peta(7, "Padang", 100, 80);
+    ASSERT_TRUE(siap());
+    EXPECT_EQ(g->asal_tex(), Asal::SUSUN);
+    mesin::Tasks::main().wait_idle();
+    const std::vector<std::string> isi = berkas_cache();
+    ASSERT_EQ(isi.size(), 1u);
+    EXPECT_EQ(isi[0], peta::nama_berkas(7, 100, 80, *g->sidik_tex(), peta::tag_tile_folder(data_dir())));
+}
+
+TEST_F(MinimapUji, ADamagedCacheFileIsRebuiltAndReplaced) {
+    peta(7, "Padang", 100, 80);
+    ASSERT_TRUE(siap());
+    mesin::Tasks::main().wait_idle();
+    ASSERT_EQ(berkas_cache().size(), 1u);
+    const fs::path berkas = cache_dir() / berkas_cache()[0];
+    const auto ukuran = fs::file_size(berkas);
+    fs::resize_file(berkas, ukuran / 2);
+    g = buat();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(siap());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g->asal_tex(), Asal::SUSUN);
+    EXPECT_NE(log.find("[minimap] gambar Padang:100x80 dari berkas rusak, disusun ulang"), std::string::npos) << log;
+    mesin::Tasks::main().wait_idle();
+    EXPECT_EQ(fs::file_size(berkas), ukuran);
+}
+
 TEST_F(MinimapUji, ChangedTilesWithTheSameCellsRebuildThePicture) {
     std::ofstream(data_dir() / "tile0.epf") << "old tiles";
     tile = std::make_unique<aset::QvAssets>(data_dir());
@@ -380,4 +417,5 @@ TEST_F(MinimapContoh, PictureBuiltForTheFieldEqualsThePacksPixelForPixel) {
     size_t beda = 0;
     for (size_t i = 0; i < dibangun.byte_size(); ++i) beda += dibangun.data()[i] != dari_paket->data()[i];
     EXPECT_EQ(beda, 0u);
+    mesin::Tasks::main().wait_idle();  // the cache file is written before the folder goes
 }
