@@ -44,8 +44,11 @@ LatarDepan::LatarDepan() {
         mesin::log_line("[ui] gambar latar masuk.webp tidak terbaca");
         return;
     }
-    _kabur = mesin::Texture::from_image(blur_box_sparse(img, 7, 7, 0.55f), {.linear = true});
-    _gambar = mesin::Texture::from_image(std::move(img), {.linear = true});
+    // The picture stays in memory for the blurred copy, which only a view
+    // wider than the picture shows: it is made the first time one does
+    // (not at start-up, where a view of the picture's own shape needs none
+    // and the blur's buffers cost more than the rest of the first frame).
+    _gambar = mesin::Texture::from_image(std::move(img), {.linear = true, .keep_image = true});
 }
 
 bool LatarDepan::pakai_kabur() const {
@@ -62,7 +65,9 @@ void LatarDepan::_draw(mesin::Canvas& c) {
     if (!_gambar) return;
     const Vec2 g{(float)_gambar->width(), (float)_gambar->height()};
     if (pakai_kabur()) {
-        c.draw_texture_rect(*_kabur, letak_gambar(s, g, true));
+        if (!_kabur && _gambar->image())
+            _kabur = mesin::Texture::from_image(blur_box_sparse(*_gambar->image(), 7, 7, 0.55f), {.linear = true});
+        if (_kabur) c.draw_texture_rect(*_kabur, letak_gambar(s, g, true));
         c.draw_texture_rect(*_gambar, letak_gambar(s, g, false));
     } else {
         c.draw_texture_rect(*_gambar, letak_gambar(s, g, true));

@@ -37,7 +37,8 @@ protected:
     void _draw(mesin::Canvas& c) override;
 
 private:
-    std::shared_ptr<mesin::Texture> _gambar, _kabur;
+    std::shared_ptr<mesin::Texture> _gambar;
+    std::shared_ptr<mesin::Texture> _kabur;  // made at the first draw that shows it
 };
 
 class LayarDepan : public Panel {
