@@ -129,6 +129,10 @@ bool is_generic_family(const std::string& f) {
 struct Registry {
     std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts;  // null: could not be opened
     std::map<std::pair<std::string, bool>, std::string> families;        // "" : not installed
+    // A font file's bytes, read once and shared by its sizes while any of
+    // them is open (every size used to hold its own copy: the interface
+    // font in ten sizes kept 7 MB of the same file).
+    std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>> files;
     std::string interface_path;
     bool interface_resolved = false;
 };
@@ -158,7 +162,7 @@ void Font::next_frame() { ++g_frame; }
 struct Font::Impl {
     std::string path;
     int size = 0;
-    std::vector<uint8_t> data;  // the font file; every face reads from it
+    std::shared_ptr<const std::vector<uint8_t>> data;  // the font file; every face reads from it
     TTF_Font* face = nullptr;
     std::vector<std::pair<int, TTF_Font*>> outline_faces;  // by outline width
 
@@ -199,7 +203,7 @@ struct Font::Impl {
     }
 
     TTF_Font* open_face() const {
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), (int)data.size());
+        SDL_RWops* rw = SDL_RWFromConstMem(data->data(), (int)data->size());
         if (!rw) return nullptr;
         return TTF_OpenFontRW(rw, 1, size);  // closes rw, also on failure
     }
@@ -237,7 +241,19 @@ std::shared_ptr<Font> Font::open(const std::string& path, int pixel_size) {
     auto impl = std::make_unique<Impl>();
     impl->path = key;
     impl->size = pixel_size;
-    if (ensure_ttf() && read_file(key, impl->data)) {
+    if (!ensure_ttf()) {
+        reg.fonts[{key, pixel_size}] = nullptr;
+        return nullptr;
+    }
+    impl->data = reg.files[key].lock();
+    if (!impl->data) {
+        auto bytes = std::make_shared<std::vector<uint8_t>>();
+        if (read_file(key, *bytes)) {
+            impl->data = bytes;
+            reg.files[key] = impl->data;
+        }
+    }
+    if (impl->data) {
         impl->face = impl->open_face();
         if (impl->face)
             font.reset(new Font(std::move(impl)));

@@ -10,6 +10,7 @@
 #include "mesin/files.h"
 #include "mesin/image.h"
 #include "mesin/log.h"
+#include "mesin/tasks.h"
 #include "mesin/texture.h"
 #include "ui/ikon_menu.h"
 
@@ -38,17 +39,28 @@ LatarDepan::LatarDepan() {
     name = "LatarDepan";
     mouse_filter = MouseFilter::Ignore;
     set_anchors_and_offsets_preset(Preset::FullRect);
-    const auto isi = mesin::read_file(mesin::res_path("masuk.webp"));
-    mesin::Image img = isi ? mesin::Image::decode(*isi) : mesin::Image();
-    if (img.empty()) {
-        mesin::log_line("[ui] gambar latar masuk.webp tidak terbaca");
-        return;
-    }
-    // The picture stays in memory for the blurred copy, which only a view
-    // wider than the picture shows: it is made the first time one does
-    // (not at start-up, where a view of the picture's own shape needs none
-    // and the blur's buffers cost more than the rest of the first frame).
-    _gambar = mesin::Texture::from_image(std::move(img), {.linear = true, .keep_image = true});
+    // Read and decoded on a worker, off the first frame's path (the decode
+    // took a fifth of the time to the first frame): until the picture is
+    // there the backdrop is its plain fill, a few frames at most.
+    std::weak_ptr<bool> hidup = _hidup;
+    mesin::Tasks::main().start<std::string, mesin::Image>(
+        0, mesin::res_path("masuk.webp").string(),
+        [](std::string& jalur) {
+            const auto isi = mesin::read_file(jalur);
+            return isi ? mesin::Image::decode(*isi) : mesin::Image();
+        },
+        [this, hidup](uint64_t, mesin::Image&& img) {
+            if (hidup.expired()) return;
+            if (img.empty()) {
+                mesin::log_line("[ui] gambar latar masuk.webp tidak terbaca");
+                return;
+            }
+            // The picture stays in memory for the blurred copy, which only
+            // a view wider than the picture shows: it is made the first time
+            // one does (a view of the picture's own shape needs none, and
+            // the blur's buffers cost more than the rest of a frame).
+            _gambar = mesin::Texture::from_image(std::move(img), {.linear = true, .keep_image = true});
+        });
 }
 
 bool LatarDepan::pakai_kabur() const {

@@ -39,6 +39,7 @@ protected:
 private:
     std::shared_ptr<mesin::Texture> _gambar;
     std::shared_ptr<mesin::Texture> _kabur;  // made at the first draw that shows it
+    std::shared_ptr<bool> _hidup = std::make_shared<bool>(true);  // the decode's hand-back checks it
 };
 
 class LayarDepan : public Panel {

@@ -1,12 +1,14 @@
 // The front screens' backdrop: the picture covers a view of its own shape;
 // a wider view shows it whole in front of its blurred, darkened copy, which
-// is made the first time such a view is drawn.
+// is made the first time such a view is drawn. The picture itself comes
+// from a worker, a frame or so after the start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "gui/control.h"
 #include "mesin/canvas.h"
+#include "mesin/tasks.h"
 #include "mesin/test_driver.h"
 #include "ui/layar_depan.h"
 
@@ -27,6 +29,8 @@ TEST(GfxLatarDepan, OnlyAViewWiderThanThePictureShowsTheBlurredCopyAtItsSides) {
         gui::Ui ui;
         ui.attach(d.app());
         auto* latar = ui.root().add<ui::LatarDepan>();
+        // The picture is decoded on a worker and taken at the next frame.
+        Tasks::main().wait_idle();
         d.step();
         Image shot;
         d.app().after_next_draw([&](Canvas& cv) { shot = cv.read_pixels(); });
