@@ -4,6 +4,9 @@
 //   10,000 objects messages handled in one frame            frame time
 //   a map announced as 65535 x 65535, the frame loop on     frame time, and
 //                                                           the memory it took
+//   1,000 chat lines a second for 10 s into the chat box    frame time; its first
+//   over the town                                           and tenth second, and
+//                                                           the memory between
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,7 +16,10 @@
 
 #include "bench_bantu.h"
 #include "bench_kota.h"
+#include "gui/control.h"
 #include "mesin/canvas.h"
+#include "mesin/log.h"
+#include "ui/kotak_chat.h"
 
 namespace {
 
@@ -133,6 +139,59 @@ void bench_banjir(mesin::Canvas& canvas, const std::function<void()>& sync, int 
             },
             3);
         cetak_pasangan("flood_objects_10000_vs_town", "flood_objects_10000_one_frame", "town_quiet", "ms/frame", h);
+    }
+
+    // 1,000 chat lines a second (of frame time, 60 frames a second) into
+    // the chat box drawn over the town: each line another text, as a busy
+    // shout channel brings them. Once the box keeps its bounded log the
+    // frame time and the memory stay flat.
+    {
+        Kota obrol;
+        gui::Ui ui;
+        ui::KotakChat* chat = nullptr;
+        {
+            Senyap senyap;
+            if (!obrol.siapkan_dari(tenang.folder)) return;
+            obrol.d.kamera = tenang.d.kamera;
+            ui.set_view_size({1280, 720});
+            chat = ui.root().add<ui::KotakChat>();
+            chat->set_rect({10, 440, 560, 270});
+        }
+        constexpr double DT = 1.0 / 60;
+        int nomor = 0;
+        double jatah = 0;
+        const auto frame_chat = [&] {
+            for (jatah += 1000 * DT; jatah >= 1; jatah -= 1, ++nomor)
+                chat->tambah_chat(mesin::strf("[Shout] Pemain%03d: line %d of the flood", nomor % 500, nomor),
+                                  mesin::Color(1, 0.8f, 0.4f));
+            obrol.d.frame(DT);
+            canvas.begin_frame({}, mesin::colors::black);
+            obrol.gd._gambar_ulang();
+            obrol.gd.gambar(canvas);
+            ui.process(DT);
+            ui.draw(canvas);
+            canvas.end_frame();
+            canvas.present();
+        };
+        std::vector<Ukur> detik;
+        double m1 = 0, m10 = 0;
+        {
+            Senyap senyap;
+            for (int i = 0; i < 10; ++i) {
+                detik.push_back(ukur(frame_chat, 60, sync));
+                if (i == 0) m1 = memori_resident();
+            }
+            m10 = memori_resident();
+        }
+        const HasilPasangan h = b.lawan_tenang(tenang, frame_chat, frames);
+        cetak_pasangan("flood_chat_vs_town", "flood_chat_1000_lines_per_s", "town_quiet", "ms/frame", h);
+        std::printf("ratio flood_chat_tenth_vs_first_second %.3f\n",
+                    detik[0].wall > 0 ? detik[9].wall / detik[0].wall : 0.0);
+        std::printf("time flood_chat_first_second %.2f ms/frame cpu %.2f ms/frame\n", detik[0].wall, detik[0].cpu);
+        std::printf("time flood_chat_tenth_second %.2f ms/frame cpu %.2f ms/frame\n", detik[9].wall, detik[9].cpu);
+        std::printf("time flood_chat_memory_grown %.1f MB (after 1 s to after 10 s, %d lines)\n",
+                    (m10 - m1) / 1048576.0, nomor);
+        std::fflush(stdout);
     }
 
     // A map of 65535 x 65535 announced: memory stays flat, frames go on.
