@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ namespace mesin {
 namespace {
 
 constexpr long MAX_FONT_FILE = 64L << 20;
+constexpr size_t MEASURE_KEPT_BYTES = 128;  // longer texts are measured each time
+constexpr size_t MEASURE_KEPT_MAX = 4096;   // entries per font size (about 0.6 MB at most)
 
 bool ensure_ttf() {
     if (TTF_WasInit()) return true;
@@ -165,6 +168,12 @@ struct Font::Impl {
     std::shared_ptr<const std::vector<uint8_t>> data;  // the font file; every face reads from it
     TTF_Font* face = nullptr;
     std::vector<std::pair<int, TTF_Font*>> outline_faces;  // by outline width
+    // Widths of short texts measured (see measure()).
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Vec2, TextHash, std::equal_to<>> measured;
 
     struct Entry {
         std::string text;
@@ -339,13 +348,25 @@ int Font::ascent() const { return TTF_FontAscent(_impl->face); }
 int Font::descent() const { return -TTF_FontDescent(_impl->face); }
 
 Vec2 Font::measure(std::string_view utf8) const {
+    // Layout measures the same words and pieces again at every change of a
+    // text (a chat log lays out all its lines at each new one), and shaping
+    // costs microseconds a call: short texts keep their width, in a table
+    // emptied when it is full.
+    const bool kept = utf8.size() <= MEASURE_KEPT_BYTES;
+    if (kept)
+        if (auto it = _impl->measured.find(utf8); it != _impl->measured.end()) return it->second;
     TTF_Font* f = _impl->face;
     int width = 0;
     int lines = for_each_line(utf8, [&](std::string_view line, int) {
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(f, CText(line).c_str(), &w, &h) == 0) width = std::max(width, w);
     });
-    return {(float)width, (float)(height() + (lines - 1) * line_height())};
+    const Vec2 size{(float)width, (float)(height() + (lines - 1) * line_height())};
+    if (kept) {
+        if (_impl->measured.size() >= MEASURE_KEPT_MAX) _impl->measured.clear();
+        _impl->measured.emplace(std::string(utf8), size);
+    }
+    return size;
 }
 
 Image Font::render(std::string_view utf8, int outline_px) const {
