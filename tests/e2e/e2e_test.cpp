@@ -420,7 +420,7 @@ TEST_F(E2e, MinimapPictureFoundStaleIsRebuiltAndItsCacheFileReplaced) {
     auto satu_berkas = [&](const std::string& bukan) {
         for (int i = 0; i < 500; ++i) {
             const auto n = berkas();
-            if (n.size() == 1 && n[0] != bukan && n[0].size() > 5 && n[0].compare(n[0].size() - 5, 5, ".webp") == 0)
+            if (n.size() == 1 && n[0] != bukan && n[0].size() > 4 && n[0].compare(n[0].size() - 4, 4, ".lz4") == 0)
                 return true;
             usleep(10000);
         }
