@@ -104,6 +104,8 @@ class KisiTas;
 class PanelInfoBarang;
 class PanelTas;
 class PanelTukar;
+class PanelDialog;
+class PanelRacik;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -119,7 +121,6 @@ struct BatasSimpanan {
 
 // Bag and trade; NPC dialogs and shops.
 struct SimpananBarang : virtual BatasSimpanan {
-    std::optional<protokol::InfoDialog> dialog;
 };
 
 // The character (spells, aether and buffs live in the spell book).
@@ -461,11 +462,35 @@ public:
     // ======================================================================
     // NPC dialogs, menus and shops, crafting (antarmuka_dialog.cpp).
     // ======================================================================
-    void terima_dialog(const protokol::InfoDialog& d) override { _simpan.dialog = d; }
+    // A server dialog: shown at once, unless it belongs to the player whose
+    // clicked-player panel opened less than JEDA_SPECIAL_MS ago, in which
+    // case it is held for that panel's SPECIAL button.
+    void terima_dialog(const protokol::InfoDialog& d) override;
+    // The dialog panel also serves every group's own prompts (choices,
+    // confirmations, typed answers); the crafting panel is opened by kind.
+    PanelDialog& panel_dialog() { return *_dialog; }
+    PanelRacik& panel_racik() { return *_racik; }
+
+    // The clicked-player panel tells whose profile it shows when it opens
+    // (and none when it closes); a dialog held for it goes with
+    // `buka_dialog_khusus` (its SPECIAL button). A held dialog that the
+    // player never opened is answered as its CANCEL would when the panel
+    // closes or shows another player, so the server is never left waiting.
+    static constexpr int64_t JEDA_SPECIAL_MS = 2000;
+    void set_pemain_diklik(std::optional<uint32_t> id);
+    const std::optional<protokol::InfoDialog>& dialog_khusus() const { return _dialog_khusus; }
+    void buka_dialog_khusus();
+    mesin::Signal<> dialog_khusus_berubah;
 
 private:
     void _pasang_dialog();
     bool _buka_panel_dialog(dunia::JenisPanel panel);
+    void _lepas_dialog_khusus();
+    PanelDialog* _dialog = nullptr;
+    PanelRacik* _racik = nullptr;
+    std::optional<uint32_t> _pemain_diklik;
+    int64_t _pemain_diklik_ms = 0;
+    std::optional<protokol::InfoDialog> _dialog_khusus;
 
 public:
     // ======================================================================

@@ -30,6 +30,27 @@ void kepala_dialog(DataPerintah& d, int bentuk, uint32_t npc, int gambar, int wa
     d.u32(0);                                       // 16 to 19
 }
 
+// The longer head whose portrait is an item icon: byte 12 is 0 and byte 54
+// is 1, and the picture follows again at 55 as an item number (from 49152).
+// Every later field moves 38 bytes on.
+void kepala_dialog_ikon(DataPerintah& d, int bentuk, uint32_t npc, int ikon, int warna) {
+    const uint32_t gambar = 49152u + (uint32_t)ikon;
+    d.u8((uint32_t)bentuk).u8(0).u32(npc).u8(1).u8(0).u16(gambar).u8((uint32_t)warna);  // 5 to 15
+    for (int i = 16; i < 54; ++i) d.u8(0);
+    d.u8(1).u16(gambar).u8((uint32_t)warna);  // 54, 55, 57
+}
+
+void badan_pesan(DataPerintah& d, std::string_view teks, bool kembali, bool lanjut,
+                 std::span<const std::string> pilihan) {
+    d.u32(0);
+    d.u8(kembali ? 1 : 0).u8(lanjut ? 1 : 0);
+    teks16(d, teks);
+    if (!pilihan.empty()) {
+        d.u8((uint32_t)std::min<size_t>(pilihan.size(), 255));
+        for (const std::string& p : pilihan) teks8(d, p);
+    }
+}
+
 }  // namespace
 
 Bytes versi(int kode) { return {(uint8_t)kode}; }
@@ -360,13 +381,14 @@ Bytes dialog_pesan(uint32_t npc, int gambar, int warna, std::string_view teks, b
                    std::span<const std::string> pilihan) {
     DataPerintah d;
     kepala_dialog(d, pilihan.empty() ? 0 : 2, npc, gambar, warna);
-    d.u32(0);                                            // 20 to 23
-    d.u8(kembali ? 1 : 0).u8(lanjut ? 1 : 0);            // 24, 25
-    teks16(d, teks);                                     // 26
-    if (!pilihan.empty()) {
-        d.u8((uint32_t)std::min<size_t>(pilihan.size(), 255));
-        for (const std::string& p : pilihan) teks8(d, p);
-    }
+    badan_pesan(d, teks, kembali, lanjut, pilihan);  // 20 to 23 unused, 24, 25, text at 26
+    return std::move(d.b);
+}
+
+Bytes dialog_pesan_ikon(uint32_t npc, int ikon, int warna, std::string_view teks, bool kembali, bool lanjut) {
+    DataPerintah d;
+    kepala_dialog_ikon(d, 0, npc, ikon, warna);
+    badan_pesan(d, teks, kembali, lanjut, {});
     return std::move(d.b);
 }
 

@@ -138,6 +138,8 @@ Bytes dialog_jual(uint32_t npc, int gambar, int warna, std::string_view teks, st
 // A message; with choices ("urut") when `pilihan` is not empty.
 Bytes dialog_pesan(uint32_t npc, int gambar, int warna, std::string_view teks, bool kembali, bool lanjut,
                    std::span<const std::string> pilihan = {});
+// A message whose portrait is the icon of item `ikon`.
+Bytes dialog_pesan_ikon(uint32_t npc, int ikon, int warna, std::string_view teks, bool kembali, bool lanjut);
 Bytes papan_daftar(std::span<const std::pair<int, std::string>> papan);
 Bytes papan_kiriman(bool surat, bool boleh_tulis, bool boleh_hapus, int papan, std::string_view nama,
                     std::span<const KirimanPesan> daftar);

@@ -456,7 +456,7 @@ void Server::_perintah(Sambungan& s, Pemain& p, int op, const QvBaca& d) {
             return;
         case 107:
             log(mesin::strf("bahan=%u", d.u8(0).value_or(0)));
-            _pemberitahuan(p, "Nothing can be made from that.");
+            _on_kreasi(p, d);
             return;
         case 117:
             _on_jawab_keep_alive(s, d);

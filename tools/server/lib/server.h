@@ -179,6 +179,8 @@ private:
     void _on_dialog(Pemain& p, const protokol::QvBaca& d);
     void _halaman_tetua(Pemain& p, const Entitas& npc);
     void _on_papan(Pemain& p, const protokol::QvBaca& d);
+    // Crafting (server_racik.cpp).
+    void _on_kreasi(Pemain& p, const protokol::QvBaca& d);
     Entitas* _npc_dekat(Pemain& p, uint32_t id);
 
     PengaturanServer _p;

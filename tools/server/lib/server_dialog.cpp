@@ -15,6 +15,7 @@ namespace {
 constexpr int JARAK_NPC = 4;
 const int BARANG_TOKO[] = {10, 11, 12, 13, 1, 5, 6, 9};
 const char* KATA_SANDI = "pelwyn";
+constexpr int ID_JAMUR = 24;  // Cave Mushroom, the hermit's portrait
 }  // namespace
 
 Entitas* Server::_npc_dekat(Pemain& p, uint32_t id) {
@@ -42,6 +43,27 @@ void Server::_buka_dialog(Pemain& p, Entitas& n) {
                pesan::dialog_masukan(n.id, n.rupa, n.warna, n.nama + ": Halt! Speak the watchword.", ""));
     } else if (r == "tetua") {
         _halaman_tetua(p, n);
+    } else if (r == "pandai") {
+        // A table menu: rows drawn as a table in a fixed-width font.
+        static const std::vector<std::string> RESEP = {
+            "+-----------------+--------------+",
+            "| You bring       | I can make   |",
+            "+-----------------+--------------+",
+            "| Healing Herb    | Red Potion   |",
+            "|  + Slime Jelly  |              |",
+            "| Iron Ore x3     | Short Sword  |",
+            "| Oak Log x2      | Ash Spear    |",
+            "| Iron Ore x2     | Iron Helm    |",
+            "| Oak Log         | Round Shield |",
+            "|  + Iron Ore     |              |",
+            "| Ruby            | Silver Ring  |",
+            "+-----------------+--------------+",
+        };
+        _kirim(p, op::DIALOG_MENU, pesan::dialog_menu(n.id, n.rupa, n.warna, n.nama + ": What I make, and from what.", RESEP));
+    } else if (r == "pertapa") {
+        _kirim(p, op::DIALOG_PESAN,
+               pesan::dialog_pesan_ikon(n.id, ID_JAMUR, 0, n.nama + ": These mushrooms keep me alive down here.",
+                                        false, false));
     } else {
         _kirim(p, op::DIALOG_PESAN,
                pesan::dialog_pesan(n.id, n.rupa, n.warna, n.nama + ": Safe travels, friend.", false, false));
@@ -110,6 +132,9 @@ void Server::_on_menu(Pemain& p, const QvBaca& d) {
                 if (const data::Barang* b = _dunia.barang(nomor))
                     toko.push_back({b->nomor, b->warna, (uint32_t)b->harga, b->nama, b->jenis});
             _kirim(p, op::DIALOG_MENU, pesan::dialog_beli(n->id, n->rupa, n->warna, "What will it be?", toko));
+        } else if (n->peran == "pandai") {
+            p.dialog_npc = 0;
+            _pemberitahuan(p, n->nama + ": Put the ingredients in your crafting panel and I will see.");
         } else if (n->peran == "pedagang" && baris == 2) {
             std::vector<int> slot;
             for (int i = 1; i <= MAKS_TAS; ++i)

@@ -285,6 +285,9 @@ void Server::_on_login_peta(Sambungan& s, const Bytes& frame) {
             baru.gold = 100;
             const std::pair<int, uint32_t> awal[] = {{10, 3}, {12, 5}, {1, 1}, {13, 2}};
             for (size_t i = 0; i < std::size(awal); ++i) baru.tas[i] = {awal[i].first, awal[i].second};
+            // The ingredients of the crafting recipe (server_racik.cpp), after the rest.
+            baru.tas[std::size(awal)] = {23, 2};
+            baru.tas[std::size(awal) + 1] = {25, 2};
         } else {
             baru.peta = a->peta;
             baru.x = a->x;
