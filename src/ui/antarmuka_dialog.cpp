@@ -22,6 +22,8 @@ void AntarmukaUi::_pasang_dialog() {
     _racik->tas = [this]() -> const std::map<int, protokol::InfoBarang>& { return isi_tas(); };
     _racik->ikon_barang = [this] { return _aset.ikon_barang; };
 
+    tas_berubah.connect([this] { _racik->tas_berubah(); });
+
     sesi_berakhir.connect([this] {
         _pemain_diklik.reset();
         _dialog_khusus.reset();

@@ -81,7 +81,7 @@ std::string untuk_tampil(const std::string& bersih) {
 
 }  // namespace
 
-PanelDialog::PanelDialog() : Panel("PanelDialog") {
+PanelDialog::PanelDialog() : Panel("PanelDialog", {.bisa_ditutup = true, .layar_penuh = true}) {
     BingkaiPanel b = UiGaya::bingkai_panel(this, LEBAR, TINGGI);
     set_lapis(b.layer);
     b.kolom->set_separation(8);

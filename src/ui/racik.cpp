@@ -19,7 +19,7 @@ constexpr float TINGGI_TOMBOL = 46, LEBAR_TOMBOL = 170;
 constexpr Color PERINGATAN{1, 0.8f, 0.4f, 1};
 }  // namespace
 
-PanelRacik::PanelRacik() : Panel("PanelRacik") {
+PanelRacik::PanelRacik() : Panel("PanelRacik", {.bisa_ditutup = true, .layar_penuh = true}) {
     BingkaiPanel b = UiGaya::bingkai_panel(this, LEBAR, TINGGI);
     set_lapis(b.layer);
     auto* judul = b.kolom->add<Label>("CREATION");
@@ -112,6 +112,12 @@ void PanelRacik::tekan_ok() {
     for (const Pilihan& p : _bahan) kirim.push_back(p.bahan);
     tutup();
     if (kreasi) kreasi(kirim);
+}
+
+void PanelRacik::tas_berubah() {
+    // Never under a drag: its source box would go from under the pointer.
+    if (!terbuka() || !_bahan.empty() || (ui() && ui()->is_dragging())) return;
+    _segarkan();
 }
 
 void PanelRacik::_isi_kotak(kontrol::KotakSeret* k, const protokol::InfoBarang* b) {

@@ -3,8 +3,8 @@
 // the server to combine them; the server decides what comes out and reports
 // the bag through the usual item records.
 //
-// The panel does not follow the bag while it is open (the choice stays as
-// made, and an ingredient cannot be taken back except by cancelling). So OK
+// Once an ingredient is chosen the panel no longer follows the bag (the
+// choice stays as made, and an ingredient cannot be taken back except by cancelling). So OK
 // checks first that every chosen slot still holds the item chosen (name and
 // icon): when one does not, nothing is sent, the player is told and the
 // choice starts again from the bag as it is now.
@@ -50,6 +50,10 @@ public:
     // when five are chosen, the slot is chosen already or empty.
     void tambah_bahan(int slot_tas);
     void tekan_ok();
+    // The bag changed: until the first ingredient is chosen the bag view
+    // shows the bag as it is now (a scripted opening can come before the
+    // bag does); after that the panel keeps to what was chosen from.
+    void tas_berubah();
 
     void bersihkan_sesi() override;
 

@@ -407,6 +407,17 @@ TEST_F(RacikLoopback, OkWithNothingChosenKeepsThePanelOpenAndSendsNothing) {
     EXPECT_FALSE(r().terbuka());
 }
 
+TEST_F(RacikLoopback, TheBagViewFollowsTheBagOnlyUntilTheFirstChoice) {
+    u.set_barang(8, barang("Ruby", 19));
+    diam(2);
+    ASSERT_EQ(r().kotak_tas().size(), 8u);
+    ketuk_tas(7);
+    u.set_barang(9, barang("Trout", 20));
+    diam(2);
+    EXPECT_EQ(r().kotak_tas().size(), 8u);
+    EXPECT_EQ(r().bahan().size(), 1u);
+}
+
 TEST_F(RacikLoopback, ABagItemDroppedOnAnIngredientBoxIsChosen) {
     const Vec2 dari = r().kotak_tas()[3]->global_rect().center();
     const Vec2 ke = r().kotak_bahan()[0]->global_rect().center();
