@@ -14,6 +14,7 @@
 #include "mesin/text.h"
 #include "mesin/texture.h"
 #include "protokol/net.h"
+#include "ui/kotak_chat.h"
 #include "ui/ui_gaya.h"
 
 namespace ui {
@@ -84,9 +85,30 @@ std::string untuk_tampil(const std::string& bersih) {
 PanelDialog::PanelDialog() : Panel("PanelDialog", {.bisa_ditutup = true, .layar_penuh = true}) {
     BingkaiPanel b = UiGaya::bingkai_panel(this, LEBAR, TINGGI);
     set_lapis(b.layer);
+    _bingkai = b.bingkai;
     b.kolom->set_separation(8);
     _buat_atas(b.kolom);
     _buat_bawah(b.kolom);
+    set_process(true);
+}
+
+void PanelDialog::_process(double) {
+    float naik = 0;
+    Ui* u = ui();
+    if (u && terbuka() && _isian->is_visible_in_tree() && _isian->has_focus()) {
+        const float papan = u->keyboard_height();
+        if (papan > 0) {
+            const mesin::Rect r = _bingkai->global_rect();
+            const float atas = r.y + _naik, bawah = r.y + r.h + _naik;  // where it stands unlifted
+            naik = std::max(0.0f, bawah - (u->view_size().y - papan - KotakChat::JARAK_PAPAN_KETIK));
+            naik = std::min(naik, std::max(0.0f, atas));
+        }
+    }
+    if (naik == _naik) return;
+    const float geser = _naik - naik;
+    _bingkai->set_offset(Side::Top, _bingkai->offset(Side::Top) + geser);
+    _bingkai->set_offset(Side::Bottom, _bingkai->offset(Side::Bottom) + geser);
+    _naik = naik;
 }
 
 void PanelDialog::_buat_atas(VBox* kolom) {

@@ -124,6 +124,9 @@ public:
 
 protected:
     void _saat_tutup() override;
+    // Lifts the frame above the on-screen keyboard while the text field has
+    // the focus (never past the screen's top), and puts it back after.
+    void _process(double) override;
 
 private:
     void _buat_atas(gui::VBox* kolom);
@@ -148,6 +151,8 @@ private:
     void _tampilkan();
     std::shared_ptr<mesin::Font> _huruf_tabel();
 
+    gui::PanelContainer* _bingkai = nullptr;
+    float _naik = 0;  // how far the frame is lifted above the keyboard
     gui::PanelContainer* _bingkai_potret = nullptr;
     gui::TextureRect* _gambar = nullptr;
     gui::RichTextLabel* _teks = nullptr;
