@@ -2,6 +2,7 @@
 // arrive from the loopback map server as frames, the player clicks and
 // types through the real event path, and the answers are read back as the
 // commands the map server received.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,14 @@ protected:
         });
         return r;
     }
+    // With PELWYN_TANGKAPAN set to a folder, the screen is saved there as NAME.png.
+    void gambar(const std::string& nama) {
+        const char* dir = std::getenv("PELWYN_TANGKAPAN");
+        if (!dir || !*dir) return;
+        const std::string path = std::string(dir) + "/" + nama + ".png";
+        d.app().after_next_draw([this, path](mesin::Canvas&) { d.app().save_screenshot(path); });
+        diam(2);
+    }
     uint32_t jumlah_dialog = 0;
 };
 
@@ -242,6 +251,7 @@ TEST_F(DialogLoopback, OneTapHighlightsAnOptionAndASecondTapAnswersIt) {
     EXPECT_FALSE(p().tombol_ok()->disabled());
     klik(p().tombol_pilihan()[1]);  // another option moves the highlight
     EXPECT_EQ(p().disorot(), 2);
+    gambar("dialog_sorot");
     diam(5);
     EXPECT_TRUE(dengan_op(peta.take(), OP_MENU).empty());
     klik(p().tombol_pilihan()[1]);
@@ -268,6 +278,7 @@ TEST_F(DialogLoopback, AnsweredTableMenuReopensWhereItWasAndCancelForgetsIt) {
     peta.take();
 
     kirim(OP_DIALOG_MENU, menu(dua_puluh));
+    gambar("dialog_tabel_ingat");
     EXPECT_EQ(p().disorot(), 7);
     EXPECT_FLOAT_EQ(p().daftar()->v_scroll(), gulir);
     EXPECT_FALSE(p().tombol_ok()->disabled());
