@@ -106,6 +106,15 @@ class PanelTas;
 class PanelTukar;
 class PanelDialog;
 class PanelRacik;
+// Boards and mail, groups and player lists, emotes, the target bar, pop-ups.
+class BarSasaran;
+class PanelDaftarPemain;
+class PanelEmosi;
+class PanelGrup;
+class PanelInfoPemain;
+class PanelPapan;
+class PopupKartu;
+class TeksLayar;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -130,19 +139,7 @@ struct SimpananKarakter : virtual BatasSimpanan {
 
 };
 
-// Boards, groups and player lists, the target bar, pop-ups and screen texts.
-struct SimpananSosial : virtual BatasSimpanan {
-    std::optional<std::pair<std::string, uint32_t>> bar_sasaran;  // name and id while the target bar is open
-    std::vector<protokol::EntriPemain> daftar_pemain;
-    std::vector<protokol::AnggotaGrup> grup;
-    std::optional<protokol::InfoPemain> info_pemain;
-    std::optional<protokol::InfoPapan> papan;
-    std::optional<std::string> popup;
-    std::optional<std::string> minitext;
-    std::optional<std::string> teks_layar;
-};
-
-struct Simpanan : SimpananBarang, SimpananKarakter, SimpananSosial {
+struct Simpanan : SimpananBarang, SimpananKarakter {
     void kosongkan() { *this = Simpanan{}; }
 };
 
@@ -616,22 +613,57 @@ public:
     // Boards and mail, groups and player lists, emotes, the target bar,
     // pop-ups and screen texts (antarmuka_sosial.cpp).
     // ======================================================================
-    void buka_sasaran(const std::string& nama, uint32_t id) override { _simpan.bar_sasaran.emplace(nama, id); }
-    void tutup_sasaran() override { _simpan.bar_sasaran.reset(); }
-    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override { _simpan.daftar_pemain = d; }
-    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override { _simpan.grup = a; }
+    void buka_sasaran(const std::string& nama, uint32_t id) override;
+    void tutup_sasaran() override;
+    void set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) override;
+    void set_grup(const std::vector<protokol::AnggotaGrup>& a) override;
     void update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) override;
-    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) override {
-        _simpan.info_pemain = info;
-    }
-    void isi_papan(const protokol::InfoPapan& p) override { _simpan.papan = p; }
-    void buka_popup(const std::string& teks, int, int) override { _simpan.popup = teks; }
-    void tampilkan_minitext(const std::string& teks) override { _simpan.minitext = teks; }
-    void tampilkan_teks_layar(const std::string& teks) override { _simpan.teks_layar = teks; }
+    void buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis& gambar) override;
+    void isi_papan(const protokol::InfoPapan& p) override;
+    void buka_popup(const std::string& teks, int lebar, int tinggi) override;
+    void tampilkan_minitext(const std::string& teks) override;
+    void tampilkan_teks_layar(const std::string& teks) override;
+    void buka_emosi();
+    void buka_grup();
+    void buka_daftar_pemain();
+    void buka_papan();
+    void buka_surat();
+    BarSasaran& bar_sasaran() { return *_bar_sasaran; }
+    TeksLayar& teks_layar() { return *_teks_layar; }
+    PopupKartu& popup() { return *_popup; }
+    PanelEmosi& panel_emosi() { return *_emosi; }
+    PanelGrup& panel_grup() { return *_grup; }
+    PanelDaftarPemain& panel_daftar_pemain() { return *_daftar_pemain; }
+    PanelInfoPemain& panel_info_pemain() { return *_info_pemain; }
+    PanelPapan& panel_papan() { return *_papan; }
+
+    // The game-master flag of the character in play; `gm_berubah` follows
+    // each change (the HUD shows its stealth button while it is set). On
+    // each entry into the world it takes the character's stored mark
+    // (section "gm" of the settings, key the lower-cased name), and the
+    // session's end clears it.
+    bool gm() const { return _gm; }
+    void set_gm(bool nyala);
+    static bool gm_tersimpan(const std::string& nama);
+    mesin::Signal<bool> gm_berubah;
 
 private:
     void _pasang_sosial();
     bool _buka_panel_sosial(dunia::JenisPanel panel);
+    // Marks the character in play as a game master, for good.
+    void _tandai_gm();
+    // Once per frame: a new character in the world takes its stored mark.
+    void _per_frame_sosial();
+    BarSasaran* _bar_sasaran = nullptr;
+    TeksLayar* _teks_layar = nullptr;
+    PopupKartu* _popup = nullptr;
+    PanelEmosi* _emosi = nullptr;
+    PanelGrup* _grup = nullptr;
+    PanelDaftarPemain* _daftar_pemain = nullptr;
+    PanelInfoPemain* _info_pemain = nullptr;
+    PanelPapan* _papan = nullptr;
+    bool _gm = false;
+    std::string _nama_sosial;  // the character the group's panels were last told of
 };
 
 template <class P, class... A>

@@ -17,8 +17,10 @@
 #include "ui/kotak_chat.h"
 #include "ui/panel_masuk.h"
 #include "ui/panel_unduh.h"
+#include "ui/popup.h"
 #include "ui/putus_koneksi.h"
 #include "ui/sambung_ulang.h"
+#include "ui/teks_layar.h"
 
 namespace {
 
@@ -141,7 +143,6 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     }
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("[chat] halo\n"), std::string::npos);
-    const ui::Simpanan& s = u.simpanan();
     const ui::BukuSihir& buku = u.buku_sihir();
     EXPECT_LE(buku.buff().size(), ui::BukuSihir::BUFF_MAKS);
     EXPECT_LE(u.isi_tas().size(), (size_t)ui::Simpanan::SLOT_MAKS);
@@ -165,8 +166,8 @@ TEST(AntarmukaUi, KeptRecordsStayBoundedAndEndWithTheSession) {
     EXPECT_TRUE(buku.buff().empty());
     EXPECT_TRUE(u.isi_tas().empty());
     EXPECT_EQ(u.chat().baris(), 0);
-    EXPECT_FALSE(s.popup);
-    EXPECT_FALSE(s.minitext);
+    EXPECT_FALSE(u.popup().terbuka());
+    EXPECT_FALSE(u.teks_layar().minitext_tampil());
 }
 
 TEST(AntarmukaUi, TheDeviceDefaultModeFollowsTheShortSideInDensityUnits) {
