@@ -44,7 +44,8 @@ PanelEmosi::PanelEmosi() : Panel("PanelEmosi") {
         b->pressed.connect([this, i] { pilih(i); });
         _tombol.push_back(b);
     }
-    set_jangkar(Hud::MENU_ATAS, Hud::MENU_KIRI);
+    // Until the HUD's round buttons place it, under the status line of the right column.
+    set_jangkar(Hud::STATUS_ATAS + Hud::STATUS_TINGGI + 12, Hud::STATUS_KIRI);
 }
 
 void PanelEmosi::set_jangkar(float atas, float kiri_tombol) {
