@@ -146,6 +146,12 @@ public:
     // root; both outlive the interface's use of them.
     virtual void pakai_peta(const Dunia* dunia, const GambarDunia* gambar) {}
 
+    // --- boards and mail, groups and player lists, emotes ---------------------
+    // Scripted runs: one of the social panels' flows played through the
+    // panels ("surat" title body, "baca_surat", "undang" name, "tukar_profil",
+    // "emosi" number); an unknown one is logged and ignored.
+    virtual void uji_sosial(const std::string& perintah, const std::vector<std::string>& arg) {}
+
     // --- records the client events carry to the panels ---------------------
     virtual void set_kelas(const std::string& nama) = 0;
     virtual void isi_status_karakter(const protokol::StatusPenuh& status) = 0;

@@ -223,6 +223,9 @@ private:
         // chat field, a name added to the ignore list.
         std::optional<std::pair<std::string, std::string>> bisik;
         std::optional<std::string> abaikan;
+        // Boards and mail, groups, profiles and emotes through their panels,
+        // in the order given, once in the world.
+        std::vector<std::pair<std::string, std::vector<std::string>>> sosial;
     } _opsi;
     bool _sudah_masuk_sekali = false;  // the "once" options have run
     bool _sudah_pilih = false;

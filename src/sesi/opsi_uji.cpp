@@ -79,6 +79,16 @@ void Adegan::_baca_opsi_uji(const std::vector<std::string>& args) {
             _opsi.bisik.emplace(*b, *arg(i + 2));
         } else if (a == "--abaikan" && b) {
             _opsi.abaikan = *b;
+        } else if (a == "--surat" && b && arg(i + 2)) {
+            _opsi.sosial.push_back({"surat", {*b, *arg(i + 2)}});
+        } else if (a == "--baca-surat") {
+            _opsi.sosial.push_back({"baca_surat", {}});
+        } else if (a == "--undang" && b) {
+            _opsi.sosial.push_back({"undang", {*b}});
+        } else if (a == "--tukar-profil") {
+            _opsi.sosial.push_back({"tukar_profil", {}});
+        } else if (a == "--emosi" && nb) {
+            _opsi.sosial.push_back({"emosi", {*b}});
         }
     }
     // The options that act at once.
@@ -121,6 +131,8 @@ void Adegan::_opsi_saat_masuk() {
         });
     }
     if (_opsi.klik) _nanti(TUNGGU_AKSI, [this] { _klik_terdekat(); });
+    for (const auto& [perintah, isi] : _opsi.sosial)
+        _nanti(TUNGGU_AKSI, [this, perintah, isi] { _ui.uji_sosial(perintah, isi); });
     if (_opsi.abaikan) {
         const std::string nama = *_opsi.abaikan;
         _nanti(TUNGGU_AKSI, [this, nama] {

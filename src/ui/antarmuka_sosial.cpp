@@ -1,7 +1,15 @@
 // Boards and mail, groups and player lists, emotes, the target bar,
 // pop-ups and screen texts: built and wired once, fed from the world.
+#include <algorithm>
+#include <cstdlib>
+
+#include "gui/line_edit.h"
+#include "gui/widgets.h"
+#include "mesin/app.h"
+#include "mesin/input.h"
 #include "mesin/log.h"
 #include "mesin/settings.h"
+#include "mesin/test_driver.h"
 #include "ui/antarmuka_ui.h"
 #include "ui/bar_sasaran.h"
 #include "ui/emosi.h"
@@ -75,6 +83,7 @@ void AntarmukaUi::_pasang_sosial() {
     sesi_berakhir.connect([this] {
         set_gm(false);
         _nama_sosial.clear();
+        _uji_langkah.clear();
     });
 }
 
@@ -90,6 +99,7 @@ bool AntarmukaUi::_buka_panel_sosial(dunia::JenisPanel panel) {
 }
 
 void AntarmukaUi::_per_frame_sosial() {
+    if (!_uji_langkah.empty() && _uji_langkah.front()()) _uji_langkah.pop_front();
     if (!di_dunia() || nama_masuk() == _nama_sosial) return;
     _nama_sosial = nama_masuk();
     _daftar_pemain->set_nama_sendiri(_nama_sosial);
@@ -133,7 +143,14 @@ void AntarmukaUi::_tandai_gm() {
 
 // --- groups and players --------------------------------------------------------
 
-void AntarmukaUi::set_grup(const std::vector<protokol::AnggotaGrup>& a) { _grup->set_grup(a); }
+void AntarmukaUi::set_grup(const std::vector<protokol::AnggotaGrup>& a) {
+    std::string isi;
+    for (const protokol::AnggotaGrup& m : a)
+        isi += mesin::strf("%s%s HP %d%%", isi.empty() ? "" : ", ", PanelGrup::nama_tampil(m).c_str(),
+                           PanelGrup::persen(m.hp, m.hp_maks));
+    mesin::log_line(mesin::strf("[grup] %zu anggota: %s", a.size(), isi.c_str()));
+    _grup->set_grup(a);
+}
 
 void AntarmukaUi::update_grup(uint32_t id, const std::string& teks, int64_t hp, int64_t mp) {
     _grup->update_grup(id, teks, hp, mp);
@@ -141,20 +158,98 @@ void AntarmukaUi::update_grup(uint32_t id, const std::string& teks, int64_t hp, 
 
 void AntarmukaUi::buka_grup() { _grup->alih(); }
 
-void AntarmukaUi::set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) { _daftar_pemain->set_daftar(d); }
+void AntarmukaUi::set_daftar_pemain(const std::vector<protokol::EntriPemain>& d) {
+    constexpr size_t NAMA_DICATAT = 20;
+    std::string isi;
+    for (size_t i = 0; i < std::min(d.size(), NAMA_DICATAT); ++i) isi += (i ? ", " : "") + d[i].nama;
+    mesin::log_line(mesin::strf("[pemain] %zu online: %s%s", d.size(), isi.c_str(), d.size() > NAMA_DICATAT ? ", ..." : ""));
+    _daftar_pemain->set_daftar(d);
+}
 
 void AntarmukaUi::buka_daftar_pemain() { _daftar_pemain->alih(); }
 
 void AntarmukaUi::buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) {
+    mesin::log_line(mesin::strf("[pemain] profil %s id=%u", info.nama.c_str(), info.id));
     _info_pemain->buka_info(info);
 }
 
 // --- boards and mail -----------------------------------------------------------
 
-void AntarmukaUi::isi_papan(const protokol::InfoPapan& p) { _papan->isi_papan(p); }
+void AntarmukaUi::isi_papan(const protokol::InfoPapan& p) {
+    if (p.bentuk == "kiriman")
+        mesin::log_line(mesin::strf("[papan] kiriman %d \"%s\" dari %s", p.id.value_or(0), p.judul.value_or("").c_str(),
+                                    p.penulis.value_or("").c_str()));
+    else
+        mesin::log_line(mesin::strf("[papan] %s %d \"%s\": %zu baris", p.bentuk.c_str(), p.papan, p.nama.c_str(),
+                                    p.daftar.size()));
+    _papan->isi_papan(p);
+}
 
 void AntarmukaUi::buka_papan() { _papan->buka_papan(); }
 
 void AntarmukaUi::buka_surat() { _papan->buka_surat(); }
+
+// --- scripted runs -------------------------------------------------------------
+
+void AntarmukaUi::_ketik_uji(const std::string& teks) {
+    if (!_app) return;
+    mesin::push_text(*_app, teks);
+    mesin::push_key(*_app, mesin::key::RETURN, 0, true);
+    mesin::push_key(*_app, mesin::key::RETURN, 0, false);
+}
+
+void AntarmukaUi::uji_sosial(const std::string& perintah, const std::vector<std::string>& arg) {
+    mesin::log_line("[uji] " + perintah);
+    const auto tekan = [](gui::Button* b) { b->pressed.emit(); };
+    if (perintah == "surat" && arg.size() == 2) {
+        buka_surat();
+        const std::string judul = arg[0], isi = arg[1];
+        _uji_langkah.push_back([this, tekan] {
+            if (!_papan->terbuka() || !_papan->tombol_tulis()->visible()) return false;
+            tekan(_papan->tombol_tulis());
+            return true;
+        });
+        for (const std::string& t : {judul, isi})
+            _uji_langkah.push_back([this, t] {
+                if (!chat().ada_tanya()) return false;
+                _ketik_uji(t);
+                return true;
+            });
+    } else if (perintah == "baca_surat") {
+        buka_surat();
+        _uji_langkah.push_back([this, tekan] {
+            for (const auto& k : _papan->baris()->all_children())
+                if (auto* b = dynamic_cast<gui::Button*>(k.get());
+                    b && !b->is_queued_for_deletion() && b->name.rfind("kiriman_", 0) == 0) {
+                    tekan(b);
+                    return true;
+                }
+            return false;
+        });
+        _uji_langkah.push_back([this, tekan] {
+            if (!_papan->tombol_hapus()) return false;
+            tekan(_papan->tombol_hapus());
+            tekan(_papan->tombol_ya_hapus());
+            return true;
+        });
+    } else if (perintah == "undang" && arg.size() == 1) {
+        if (!_grup->terbuka()) buka_grup();
+        _grup->isian()->set_text(arg[0]);
+        tekan(_grup->tombol_undang());
+    } else if (perintah == "tukar_profil") {
+        _uji_langkah.push_back([this, tekan] {
+            if (!_info_pemain->terbuka()) return false;
+            tekan(_info_pemain->tombol_tukar());
+            return true;
+        });
+    } else if (perintah == "emosi" && arg.size() == 1) {
+        const int n = std::atoi(arg[0].c_str());
+        if (n < 0 || n >= PanelEmosi::JUMLAH) return;
+        if (!_emosi->terbuka()) buka_emosi();
+        tekan(_emosi->tombol()[(size_t)n]);
+    } else {
+        mesin::log_line("[uji] perintah sosial tidak dikenal: " + perintah);
+    }
+}
 
 }  // namespace ui

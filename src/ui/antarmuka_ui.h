@@ -643,6 +643,7 @@ public:
     // (section "gm" of the settings, key the lower-cased name), and the
     // session's end clears it.
     bool gm() const { return _gm; }
+    void uji_sosial(const std::string& perintah, const std::vector<std::string>& arg) override;
     void set_gm(bool nyala);
     static bool gm_tersimpan(const std::string& nama);
     mesin::Signal<bool> gm_berubah;
@@ -664,6 +665,10 @@ private:
     PanelPapan* _papan = nullptr;
     bool _gm = false;
     std::string _nama_sosial;  // the character the group's panels were last told of
+    // A scripted flow's steps, each tried once per frame until it is done.
+    std::deque<std::function<bool()>> _uji_langkah;
+    // Types into the focused field and presses Enter, through the app's input.
+    void _ketik_uji(const std::string& teks);
 };
 
 template <class P, class... A>

@@ -1,5 +1,7 @@
 #include "server/lib/papan.h"
 
+#include <algorithm>
+
 #include "mesin/files.h"
 #include "mesin/json.h"
 #include "mesin/log.h"
@@ -14,6 +16,8 @@ bool Papan::muat(const std::filesystem::path& folder) {
     _papan[SURAT].nama = "Mail";
     _papan[1].nama = "Town News";
     _papan[2].nama = "Market";
+    _papan[3].nama = "Notices";
+    _papan[3].hanya_baca = true;
     if (auto teks = mesin::read_text(_berkas)) {
         auto j = mesin::parse_json(*teks);
         if (!j || !j->is_object() || !j->contains("papan") || !(*j)["papan"].is_array()) {
@@ -64,6 +68,11 @@ std::vector<std::pair<int, std::string>> Papan::daftar() const {
     return out;
 }
 
+bool Papan::hanya_baca(int papan) const {
+    auto it = _papan.find(papan);
+    return it != _papan.end() && it->second.hanya_baca;
+}
+
 std::string Papan::nama(int papan) const {
     auto it = _papan.find(papan);
     return it == _papan.end() ? std::string() : it->second.nama;
@@ -89,7 +98,13 @@ int Papan::tulis(int papan, Kiriman k) {
     auto it = _papan.find(papan);
     if (it == _papan.end()) return 0;
     SatuPapan& sp = it->second;
-    if (sp.berikut > 65535) sp.berikut = 1;
+    if (sp.hanya_baca) return 0;
+    const auto dipakai = [&sp](int id) {
+        return std::any_of(sp.kiriman.begin(), sp.kiriman.end(), [id](const Kiriman& x) { return x.id == id; });
+    };
+    // Ids wrap at 65535; a wrapped id skips the ones still on the board.
+    for (int coba = 0; coba < 65535 && (sp.berikut > 65535 || sp.berikut < 1 || dipakai(sp.berikut)); ++coba)
+        sp.berikut = sp.berikut >= 65535 ? 1 : sp.berikut + 1;
     k.id = sp.berikut++;
     sp.kiriman.push_back(std::move(k));
     if (sp.kiriman.size() > MAKS_KIRIMAN) sp.kiriman.erase(sp.kiriman.begin());

@@ -29,9 +29,13 @@ public:
     std::vector<std::pair<int, std::string>> daftar() const;
     bool ada(int papan) const { return papan == SURAT || _papan.count(papan) > 0; }
     std::string nama(int papan) const;
+    // A read-only board lists and shows its posts but takes no new ones.
+    bool hanya_baca(int papan) const;
     // The posts of a board as a player sees them (the own letters for the mail box).
     std::vector<const Kiriman*> isi(int papan, const std::string& pembaca) const;
     const Kiriman* cari(int papan, int id, const std::string& pembaca) const;
+    // The new post's id: the next free one, never one a live post still has
+    // (0 when the board is full or read-only).
     int tulis(int papan, Kiriman k);
     // Only the author (or, for a letter, its recipient) may delete.
     bool hapus(int papan, int id, const std::string& oleh);
@@ -41,6 +45,7 @@ private:
         std::string nama;
         std::vector<Kiriman> kiriman;
         int berikut = 1;
+        bool hanya_baca = false;
     };
     std::filesystem::path _berkas;
     std::map<int, SatuPapan> _papan;  // SURAT included

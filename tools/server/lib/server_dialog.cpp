@@ -208,7 +208,8 @@ void Server::_on_papan(Pemain& p, const QvBaca& d) {
         std::vector<KirimanPesan> daftar;
         for (const Kiriman* k : _papan.isi(papan, p.nama))
             daftar.push_back({0, k->id, k->bulan, k->tanggal, k->penulis, k->judul});
-        _kirim(p, op::PAPAN, pesan::papan_kiriman(surat, true, true, papan, _papan.nama(papan), daftar));
+        _kirim(p, op::PAPAN,
+               pesan::papan_kiriman(surat, !_papan.hanya_baca(papan), true, papan, _papan.nama(papan), daftar));
     } else if (jenis == 3) {
         const Kiriman* k = _papan.cari(papan, (int)d.u16(3).value_or(0), p.nama);
         if (!k) {
@@ -221,6 +222,10 @@ void Server::_on_papan(Pemain& p, const QvBaca& d) {
         std::string judul = d.teks(4, jl);
         const uint32_t il = d.u16(4 + jl).value_or(0);
         std::string isi = d.teks(6 + jl, std::min<uint32_t>(il, 4000));
+        if (_papan.hanya_baca(papan)) {
+            _pemberitahuan(p, "This board is read-only.");
+            return;
+        }
         if (judul.empty() || judul.size() > 52) {
             _pemberitahuan(p, "A post needs a title of at most 52 characters.");
             return;

@@ -27,6 +27,12 @@ void Server::_on_ucap(Pemain& p, const QvBaca& d) {
     const int jenis = (int)*d.u8(0) == 1 ? 1 : 0;
     const std::string teks = bersih(d.teks(2, *d.u8(1)), 100);
     if (teks.empty()) return;
+    if (teks == "/stealth") {
+        // A command, never said aloud.
+        mesin::log_line("[server] " + p.nama + ": stealth");
+        _pemberitahuan(p, "Only a game master can walk unseen.");
+        return;
+    }
     const std::string baris = p.nama + (jenis == 1 ? "! " : ": ") + teks;
     if (jenis == 1) {
         for (auto& [id, q] : _dunia.pemain())
@@ -156,6 +162,12 @@ void Server::_on_daftar_pemain(Pemain& p) {
         PemainDaftar x;
         x.nama = q.nama;
         x.warna = q.grup && q.grup == p.grup ? 1 : 0;
+        // A class path, rank mark and icon of the local server's own making,
+        // so that every column and filter of the list can be played.
+        x.path = 1 + (int)(q.id % 4);
+        x.ikon = x.path;
+        x.mark = std::min(15, q.level / 5);
+        x.hunter = q.level >= 3 ? 1 : 0;
         daftar.push_back(x);
     }
     _kirim(p, op::DAFTAR_PEMAIN, pesan::daftar_pemain(daftar));
