@@ -192,32 +192,40 @@ TEST(Papan, WritingChecksTitleAndBodyAtTheirPromptsAndNeverSendsWhatTheCommandWo
         jawab = std::move(l);
     };
     p.pesan = [&](const std::string& t) { pesan.push_back(t); };
+    // As the chat line does: the question is taken out before its answer
+    // runs, since the answer may ask the next one.
+    const auto balas = [&](const std::string& t) {
+        auto l = std::move(jawab);
+        jawab = nullptr;
+        ASSERT_TRUE(l) << "no question open for an answer of " << t.size() << " bytes";
+        l(t);
+    };
     u.isi_papan(daftar_kiriman(5, true, false));
 
     // A title of spaces ends the flow: no body prompt, nothing sent.
     p.tombol_tulis()->pressed.emit();
-    jawab("    ");
+    balas("    ");
     EXPECT_EQ(tanya, V{"Post title"});
     EXPECT_TRUE(r.ambil().empty());
 
     tanya.clear();
     p.tulis();
-    jawab(std::string(53, 'a'));
+    balas(std::string(53, 'a'));
     EXPECT_EQ(pesan, V{ui::PanelPapan::PESAN_JUDUL_PANJANG});
     EXPECT_EQ(tanya, (V{"Post title", "Post title"})) << "asked again";
     // The limit is 52 bytes of UTF-8: 27 two-byte letters are refused, 26 pass.
     std::string e_aksen;
     for (int i = 0; i < 27; ++i) e_aksen += "\xC3\xA9";
-    jawab(e_aksen);
+    balas(e_aksen);
     EXPECT_EQ(pesan.size(), 2u);
     e_aksen.resize(52);
-    jawab(e_aksen);
+    balas(e_aksen);
     EXPECT_EQ(tanya.back(), "Post body");
-    jawab(std::string(4001, 'x'));
+    balas(std::string(4001, 'x'));
     EXPECT_EQ(pesan.back(), ui::PanelPapan::PESAN_ISI_PANJANG);
     EXPECT_EQ(tanya.back(), "Post body");
     EXPECT_TRUE(r.ambil().empty()) << "a body too long is never sent";
-    jawab("hello");
+    balas("hello");
     EXPECT_EQ(r.ambil(), (V{"tulis 5 " + e_aksen + "|hello", "isi 5"}));
 }
 
