@@ -117,7 +117,10 @@ void AntarmukaUi::tampilkan_minitext(const std::string& teks) { _teks_layar->tam
 
 void AntarmukaUi::tampilkan_teks_layar(const std::string& teks) { _teks_layar->tampilkan_teks_layar(teks); }
 
-void AntarmukaUi::buka_popup(const std::string& teks, int lebar, int tinggi) { _popup->buka_popup(teks, lebar, tinggi); }
+void AntarmukaUi::buka_popup(const std::string& teks, int lebar, int tinggi) {
+    mesin::log_line(mesin::strf("[popup] %zu byte, ukuran %d x %d", teks.size(), lebar, tinggi));
+    _popup->buka_popup(teks, lebar, tinggi);
+}
 
 void AntarmukaUi::buka_emosi() { _emosi->alih(); }
 
@@ -169,7 +172,8 @@ void AntarmukaUi::set_daftar_pemain(const std::vector<protokol::EntriPemain>& d)
 void AntarmukaUi::buka_daftar_pemain() { _daftar_pemain->alih(); }
 
 void AntarmukaUi::buka_info_pemain(const protokol::InfoPemain& info, const dunia::GambarLapis&) {
-    mesin::log_line(mesin::strf("[pemain] profil %s id=%u", info.nama.c_str(), info.id));
+    mesin::log_line(mesin::strf("[pemain] profil %s id=%u, %zu tanda legenda", info.nama.c_str(), info.id,
+                                info.legenda.size()));
     _info_pemain->buka_info(info);
 }
 

@@ -1,7 +1,8 @@
 // Two clients against the local server playing the social panels through
 // their scripted flows: a letter from one mailbox to the other, read and
 // deleted; an invitation that puts both in one group; the player list; a
-// trade started from the clicked player's profile; an emote.
+// trade started from the clicked player's profile with its legend marks; an
+// emote; a pop-up card.
 #include "e2e/e2e_uji.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(E2eSosial, AnInvitePutsBothInOneGroupBothListEachOtherAndAProfileStartsAT
     if (HasFatalFailure()) return;
     uji::Proses* budi = budi_masuk();
     if (HasFailure()) return;
-    uji::Proses& demo = mulai_klien("demo", "demo", {"--undang", "budi", "--klik", "--tukar-profil", "--emosi", "3"});
+    uji::Proses& demo = mulai_klien("demo", "demo", {"--undang", "budi", "--klik", "--tukar-profil", "--emosi", "3", "--say", "/popup"});
     // Both lists carry both names (the list is asked on entering the world).
     ASSERT_TRUE(demo.tunggu("[pemain] 2 online: ", 25)) << demo.keluaran();
     const std::string d = demo.keluaran();
@@ -57,8 +58,12 @@ TEST_F(E2eSosial, AnInvitePutsBothInOneGroupBothListEachOtherAndAProfileStartsAT
     EXPECT_TRUE(budi->tunggu("[grup] 2 anggota: * demo HP 100%, budi HP 100%", 10)) << budi->keluaran();
     // The clicked player's profile, then TRADE with the profile's id.
     ASSERT_TRUE(demo.tunggu("[pemain] profil budi id=", 15)) << demo.keluaran();
+    EXPECT_TRUE(demo.tunggu(", 2 tanda legenda", 1)) << demo.keluaran();
     EXPECT_TRUE(server->tunggu("demo: tukar jenis=0 mitra=", 10)) << server->keluaran();
     EXPECT_TRUE(server->tunggu("demo: emosi nomor=3", 10)) << server->keluaran();
+    // "/popup" is a command to the local server, answered with a card, not speech.
+    EXPECT_TRUE(demo.tunggu("[popup] ", 15)) << demo.keluaran();
+    EXPECT_EQ(budi->keluaran().find("/popup"), std::string::npos) << budi->keluaran();
 }
 
 }  // namespace

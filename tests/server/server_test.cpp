@@ -604,7 +604,7 @@ TEST_F(ServerUji, BoardsAndMail) {
     a->c.send_papan_daftar();
     ASSERT_TRUE(jalankan(*srv, {a.get()}, [&] { return !papan.empty(); }));
     EXPECT_EQ(papan[0].bentuk, "daftar_papan");
-    ASSERT_EQ(papan[0].daftar.size(), 2u);
+    ASSERT_EQ(papan[0].daftar.size(), 3u);  // Town News, Market and the read-only Notices
     EXPECT_EQ(papan[0].daftar[0].judul, "Town News");
 
     ASSERT_TRUE(a->c.send_papan_tulis(1, "Lost cat", "Grey, answers to Mog."));

@@ -111,6 +111,11 @@ bool Akun::muat(const std::filesystem::path& folder) {
         buat("demo", "demo", Rupa{});
         mesin::log_line("[server] akun demo dibuat");
     }
+    // The game master of the local server (listed in the game master's colour).
+    if (!ada("gm")) {
+        buat("gm", "gm", Rupa{});
+        mesin::log_line("[server] akun gm dibuat");
+    }
     return simpan();
 }
 

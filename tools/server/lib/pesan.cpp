@@ -307,9 +307,17 @@ Bytes grup_daftar(std::span<const AnggotaPesan> anggota) {
     return std::move(d.b);
 }
 
+Bytes grup_update(uint32_t id, std::string_view nama, uint32_t hp, uint32_t mp) {
+    DataPerintah d;
+    d.u8(3).u32(id);
+    teks8(d, nama);
+    d.u32(hp).u32(mp);
+    return std::move(d.b);
+}
+
 Bytes profil(std::string_view gelar, std::string_view klan, std::string_view kelas, std::string_view nama,
              std::span<const BarangPesan> pakai, std::string_view perlengkapan, uint32_t id, bool boleh_grup,
-             bool boleh_tukar) {
+             bool boleh_tukar, std::span<const TandaPesan> legenda) {
     DataPerintah d;
     teks8(d, gelar);
     teks8(d, klan);
@@ -331,7 +339,12 @@ Bytes profil(std::string_view gelar, std::string_view klan, std::string_view kel
         if ((unsigned char)c < 32 || (unsigned char)c > 126) c = ' ';
     teks8(d, teks);
     d.u32(id).u8(boleh_grup ? 1 : 0).u8(boleh_tukar ? 1 : 0).u8(0).u8(0).u8(0);
-    d.u16(0);
+    const size_t n = std::min<size_t>(legenda.size(), 255);
+    d.u16((uint32_t)n);
+    for (size_t i = 0; i < n; ++i) {
+        d.u8((uint32_t)legenda[i].ikon).u8((uint32_t)legenda[i].warna);
+        teks8(d, legenda[i].teks);
+    }
     return std::move(d.b);
 }
 

@@ -77,6 +77,12 @@ struct PemainDaftar {
     std::string nama;
 };
 
+// A legend mark on a profile.
+struct TandaPesan {
+    int ikon = 0, warna = 0;
+    std::string teks;
+};
+
 struct AnggotaPesan {
     uint32_t id = 0;
     std::string nama;
@@ -126,10 +132,12 @@ Bytes aether(int slot, uint32_t detik);
 Bytes durasi(std::string_view nama, uint32_t detik);
 Bytes daftar_pemain(std::span<const PemainDaftar> daftar);
 Bytes grup_daftar(std::span<const AnggotaPesan> anggota);
+// One member's health and mana (and name) for the members' group panels.
+Bytes grup_update(uint32_t id, std::string_view nama, uint32_t hp, uint32_t mp);
 // A profile laid out so that the client's search finds the worn items and the anchor.
 Bytes profil(std::string_view gelar, std::string_view klan, std::string_view kelas, std::string_view nama,
              std::span<const BarangPesan> pakai, std::string_view perlengkapan, uint32_t id, bool boleh_grup,
-             bool boleh_tukar);
+             bool boleh_tukar, std::span<const TandaPesan> legenda = {});
 
 Bytes dialog_menu(uint32_t npc, int gambar, int warna, std::string_view teks, std::span<const std::string> baris);
 Bytes dialog_masukan(uint32_t npc, int gambar, int warna, std::string_view teks, std::string_view usul);

@@ -167,6 +167,8 @@ private:
     void _on_minta(Pemain& p, int jenis);
     void _on_grup_undang(Pemain& p, const std::string& nama);
     void _kirim_grup(uint32_t ketua);
+    // A member's numbers changed: the other members' panels follow.
+    void _kirim_grup_update(const Pemain& p);
     void _keluar_grup(Pemain& p);
     void _on_pengaturan(Pemain& p, int a, int b, int c);
     void _on_tukar(Pemain& p, const protokol::QvBaca& d);

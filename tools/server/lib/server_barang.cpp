@@ -54,6 +54,7 @@ void Server::_pemberitahuan(Pemain& p, const std::string& teks) {
 }
 
 void Server::_kirim_angka(Pemain& p, int flags) {
+    _kirim_grup_update(p);
     StatsPesan s;
     s.level = p.level;
     s.max_hp = p.hp_maks();

@@ -21,16 +21,28 @@ std::string bersih(std::string s, size_t maks) {
 
 constexpr int JARAK_TUKAR = 3;
 
+constexpr int WARNA_GM = 47;
+
+// The local server's game master is the account "gm" (any letter case).
+bool gm(const std::string& nama) { return huruf_kecil(nama) == "gm"; }
+
 }  // namespace
 
 void Server::_on_ucap(Pemain& p, const QvBaca& d) {
     const int jenis = (int)*d.u8(0) == 1 ? 1 : 0;
     const std::string teks = bersih(d.teks(2, *d.u8(1)), 100);
     if (teks.empty()) return;
+    // Commands, never said aloud.
     if (teks == "/stealth") {
-        // A command, never said aloud.
         mesin::log_line("[server] " + p.nama + ": stealth");
-        _pemberitahuan(p, "Only a game master can walk unseen.");
+        _pemberitahuan(p, gm(p.nama) ? "You walk unseen (nobody here can tell)." : "Only a game master can walk unseen.");
+        return;
+    }
+    if (teks == "/popup") {
+        mesin::log_line("[server] " + p.nama + ": popup");
+        _kirim(p, op::POPUP,
+               pesan::popup("<b>Town notice</b><br>The bridge is closed until dawn.<br>Ask the ferryman [east pier].",
+                            0, 12));
         return;
     }
     const std::string baris = p.nama + (jenis == 1 ? "! " : ": ") + teks;
@@ -141,9 +153,15 @@ void Server::_on_klik(Pemain& p, uint32_t id) {
             x.nama = b->nama;
             pakai.push_back(x);
         }
+        // Legend marks of the local server's own making. Their icons are
+        // above 1: the client finds the profile's id by the two flag bytes
+        // after it, and a legend count equal to the id followed by an icon
+        // of 0 or 1 would read as the id again.
+        const TandaPesan legenda[] = {{3, 0, mesin::strf("Reached level %d", q->level)},
+                                      {4, 1, "Walked the streets of the town"}};
         _kirim(p, op::PROFIL,
                pesan::profil("Wanderer", "", "Peasant", q->nama, pakai, mesin::strf("Level %d", q->level), q->id,
-                             q->boleh_grup, q->boleh_tukar));
+                             q->boleh_grup, q->boleh_tukar, legenda));
         return;
     }
     Entitas* e = _dunia.cari_entitas(id);
@@ -161,7 +179,7 @@ void Server::_on_daftar_pemain(Pemain& p) {
         if (!q.s) continue;
         PemainDaftar x;
         x.nama = q.nama;
-        x.warna = q.grup && q.grup == p.grup ? 1 : 0;
+        x.warna = gm(q.nama) ? WARNA_GM : q.grup && q.grup == p.grup ? 1 : 0;
         // A class path, rank mark and icon of the local server's own making,
         // so that every column and filter of the list can be played.
         x.path = 1 + (int)(q.id % 4);
@@ -201,6 +219,13 @@ void Server::_kirim_grup(uint32_t ketua) {
     }
     const Bytes data = pesan::grup_daftar(anggota);
     for (Pemain* q : orang) _kirim(*q, op::GRUP, data);
+}
+
+void Server::_kirim_grup_update(const Pemain& p) {
+    if (!p.grup) return;
+    const Bytes data = pesan::grup_update(p.id, "", (uint32_t)std::max(p.hp, 0), (uint32_t)std::max(p.mp, 0));
+    for (auto& [id, q] : _dunia.pemain())
+        if (q.grup == p.grup && q.s && q.id != p.id) _kirim(q, op::GRUP, data);
 }
 
 void Server::_on_grup_undang(Pemain& p, const std::string& nama) {
