@@ -8,6 +8,8 @@
 #include "mesin/clock.h"
 #include "mesin/log.h"
 #include "ui/antarmuka_ui.h"
+
+#include "ui/pemain_daftar.h"
 #include "ui/papan_karakter.h"
 #include "ui/panel_karakter.h"
 
@@ -115,7 +117,7 @@ void AntarmukaUi::_segarkan_nama() {
     if (ikon <= 0) {
         // The player's own icon number from the player list.
         ikon = 0;
-        for (const protokol::EntriPemain& e : _simpan.daftar_pemain)
+        for (const protokol::EntriPemain& e : _daftar_pemain->daftar())
             if (e.nama == _nama) ikon = e.ikon;
     }
     aset::QvIkonKelas* k = _aset.ikon_kelas;

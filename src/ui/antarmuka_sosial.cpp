@@ -65,19 +65,19 @@ void AntarmukaUi::_pasang_sosial() {
         if (!nama.empty()) _grup->set_nama_undangan(nama);
     };
 
-    _papan = pasang_panel<PanelPapan>();
-    _papan->papan_daftar = [this] { papan_daftar.emit(); };
-    _papan->papan_isi = [this](int papan) { papan_isi.emit(papan); };
-    _papan->papan_baca = [this](int papan, int kiriman) { papan_baca.emit(papan, kiriman); };
-    _papan->papan_tulis = [this](int papan, const std::string& judul, const std::string& isi) {
+    _panel_papan = pasang_panel<PanelPapan>();
+    _panel_papan->papan_daftar = [this] { papan_daftar.emit(); };
+    _panel_papan->papan_isi = [this](int papan) { papan_isi.emit(papan); };
+    _panel_papan->papan_baca = [this](int papan, int kiriman) { papan_baca.emit(papan, kiriman); };
+    _panel_papan->papan_tulis = [this](int papan, const std::string& judul, const std::string& isi) {
         papan_tulis.emit(papan, judul, isi);
     };
-    _papan->papan_hapus = [this](int papan, int kiriman) { papan_hapus.emit(papan, kiriman); };
-    _papan->tanya = [this](const std::string& label, const std::string& pesan,
+    _panel_papan->papan_hapus = [this](int papan, int kiriman) { papan_hapus.emit(papan, kiriman); };
+    _panel_papan->tanya = [this](const std::string& label, const std::string& pesan,
                            std::function<void(const std::string&)> lanjut) {
         tanya_lewat_chat(label, pesan, std::move(lanjut));
     };
-    _papan->pesan = [this](const std::string& t) { tambah_chat(t, KotakChat::WARNA_PERINGATAN); };
+    _panel_papan->pesan = [this](const std::string& t) { tambah_chat(t, KotakChat::WARNA_PERINGATAN); };
 
     tiap_frame.connect([this] { _per_frame_sosial(); });
     sesi_berakhir.connect([this] {
@@ -167,6 +167,8 @@ void AntarmukaUi::set_daftar_pemain(const std::vector<protokol::EntriPemain>& d)
     for (size_t i = 0; i < std::min(d.size(), NAMA_DICATAT); ++i) isi += (i ? ", " : "") + d[i].nama;
     mesin::log_line(mesin::strf("[pemain] %zu online: %s%s", d.size(), isi.c_str(), d.size() > NAMA_DICATAT ? ", ..." : ""));
     _daftar_pemain->set_daftar(d);
+    // The character board's emblem may come from the own entry.
+    _segarkan_nama();
 }
 
 void AntarmukaUi::buka_daftar_pemain() { _daftar_pemain->alih(); }
@@ -186,12 +188,12 @@ void AntarmukaUi::isi_papan(const protokol::InfoPapan& p) {
     else
         mesin::log_line(mesin::strf("[papan] %s %d \"%s\": %zu baris", p.bentuk.c_str(), p.papan, p.nama.c_str(),
                                     p.daftar.size()));
-    _papan->isi_papan(p);
+    _panel_papan->isi_papan(p);
 }
 
-void AntarmukaUi::buka_papan() { _papan->buka_papan(); }
+void AntarmukaUi::buka_papan() { _panel_papan->buka_papan(); }
 
-void AntarmukaUi::buka_surat() { _papan->buka_surat(); }
+void AntarmukaUi::buka_surat() { _panel_papan->buka_surat(); }
 
 // --- scripted runs -------------------------------------------------------------
 
@@ -209,8 +211,8 @@ void AntarmukaUi::uji_sosial(const std::string& perintah, const std::vector<std:
         buka_surat();
         const std::string judul = arg[0], isi = arg[1];
         _uji_langkah.push_back([this, tekan] {
-            if (!_papan->terbuka() || !_papan->tombol_tulis()->visible()) return false;
-            tekan(_papan->tombol_tulis());
+            if (!_panel_papan->terbuka() || !_panel_papan->tombol_tulis()->visible()) return false;
+            tekan(_panel_papan->tombol_tulis());
             return true;
         });
         for (const std::string& t : {judul, isi})
@@ -222,7 +224,7 @@ void AntarmukaUi::uji_sosial(const std::string& perintah, const std::vector<std:
     } else if (perintah == "baca_surat") {
         buka_surat();
         _uji_langkah.push_back([this, tekan] {
-            for (const auto& k : _papan->baris()->all_children())
+            for (const auto& k : _panel_papan->baris()->all_children())
                 if (auto* b = dynamic_cast<gui::Button*>(k.get());
                     b && !b->is_queued_for_deletion() && b->name.rfind("kiriman_", 0) == 0) {
                     tekan(b);
@@ -231,9 +233,9 @@ void AntarmukaUi::uji_sosial(const std::string& perintah, const std::vector<std:
             return false;
         });
         _uji_langkah.push_back([this, tekan] {
-            if (!_papan->tombol_hapus()) return false;
-            tekan(_papan->tombol_hapus());
-            tekan(_papan->tombol_ya_hapus());
+            if (!_panel_papan->tombol_hapus()) return false;
+            tekan(_panel_papan->tombol_hapus());
+            tekan(_panel_papan->tombol_ya_hapus());
             return true;
         });
     } else if (perintah == "undang" && arg.size() == 1) {

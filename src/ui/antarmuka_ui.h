@@ -635,7 +635,7 @@ public:
     PanelGrup& panel_grup() { return *_grup; }
     PanelDaftarPemain& panel_daftar_pemain() { return *_daftar_pemain; }
     PanelInfoPemain& panel_info_pemain() { return *_info_pemain; }
-    PanelPapan& panel_papan() { return *_papan; }
+    PanelPapan& panel_papan() { return *_panel_papan; }
 
     // The game-master flag of the character in play; `gm_berubah` follows
     // each change (the HUD shows its stealth button while it is set). On
@@ -662,7 +662,7 @@ private:
     PanelGrup* _grup = nullptr;
     PanelDaftarPemain* _daftar_pemain = nullptr;
     PanelInfoPemain* _info_pemain = nullptr;
-    PanelPapan* _papan = nullptr;
+    PanelPapan* _panel_papan = nullptr;
     bool _gm = false;
     std::string _nama_sosial;  // the character the group's panels were last told of
     // A scripted flow's steps, each tried once per frame until it is done.

@@ -60,7 +60,7 @@ struct BarangPesan {
     uint32_t dura = 0;
 };
 
-// A legend mark of the full status.
+// A legend mark of the full status or of a profile.
 struct TandaPesan {
     int ikon = 0, warna = 0;
     std::string teks;
@@ -75,12 +75,6 @@ struct BarangToko {
 struct PemainDaftar {
     int path = 0, mark = 0, ikon = 0, hunter = 0, warna = 0;
     std::string nama;
-};
-
-// A legend mark on a profile.
-struct TandaPesan {
-    int ikon = 0, warna = 0;
-    std::string teks;
 };
 
 struct AnggotaPesan {
