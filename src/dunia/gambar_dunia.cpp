@@ -75,6 +75,7 @@ void GambarDunia::_kosongkan_goresan() {
     _lantai.clear();
     _bayangan.clear();
     _dunia_gores.clear();
+    ++_versi_bayangan;
 }
 
 // --- layout ------------------------------------------------------------------------
@@ -132,12 +133,22 @@ bool GambarDunia::susun() {
 }
 
 void GambarDunia::_susun_ulang() {
+    // The last shadows stay alive until the new ones were compared with
+    // them: equal texture pointers are then the same textures.
+    _bayangan_lama.swap(_bayangan);
+    const uint64_t versi = _versi_bayangan;
     _kosongkan_goresan();
     int64_t t0 = mesin::Clock::usec();
     _susun_lantai();
     int64_t t1 = mesin::Clock::usec();
     _waktu.lantai += t1 - t0;
     _susun_bayangan();
+    const bool sama = std::equal(_bayangan.begin(), _bayangan.end(), _bayangan_lama.begin(), _bayangan_lama.end(),
+                                 [](const Goresan& p, const Goresan& q) {
+                                     return p.tex == q.tex && p.pos == q.pos && p.asal == q.asal;
+                                 });
+    if (sama) _versi_bayangan = versi;
+    _bayangan_lama.clear();
     t0 = mesin::Clock::usec();
     _waktu.bayangan += t0 - t1;
     _susun_dunia();
@@ -245,22 +256,12 @@ void GambarDunia::gambar(mesin::Canvas& c) {
                                       mesin::Transform2D::translation(-pusat.x, -pusat.y);
     mesin::TransformScope lingkup(c, kamera);
 
-    // The shadows go into their layer first and are composited over the
-    // floor and the markers: the renderer works on the layer while those
-    // are drawn instead of stalling at the composite.
+    // The shadows go into their kept layer first, when they changed, and
+    // are composited over the floor and the markers: the renderer works on
+    // the layer while those are drawn instead of stalling at the composite.
+    // Unchanged, the last drawing is composited again.
     int64_t t0 = mesin::Clock::usec();
-    int bayangan = -1;
-    if (!_bayangan.empty()) {
-        c.begin_group();
-        const mesin::Transform2D dasar = c.transform();
-        for (const Goresan& g : _bayangan) {
-            // Sprite point (u, v) from the foot lands at (u - 0.45 v, 0.55 v).
-            c.set_transform(dasar * mesin::Transform2D::from_axes({1, 0}, MIRING_BAYANGAN, g.asal));
-            c.draw_texture(*g.tex, g.pos, mesin::colors::black);
-        }
-        c.set_transform(dasar);
-        bayangan = c.end_layer();
-    }
+    _gambar_bayangan(c);
     int64_t t1 = mesin::Clock::usec();
     _waktu.bayangan += t1 - t0;
 
@@ -274,7 +275,7 @@ void GambarDunia::gambar(mesin::Canvas& c) {
     else if (disusun || _warp_terlihat) _gambar_tanda_warp(c);
 
     t0 = mesin::Clock::usec();
-    if (bayangan >= 0) c.draw_layer(bayangan, GELAP_BAYANGAN);
+    if (!_bayangan.empty()) c.draw_kept(_lapis_bayangan, GELAP_BAYANGAN);
     t1 = mesin::Clock::usec();
     _waktu.bayangan += t1 - t0;
 
@@ -283,6 +284,23 @@ void GambarDunia::gambar(mesin::Canvas& c) {
     _gambar_nyawa_semua(c);
     _gambar_luka(c);
     _waktu.dunia += mesin::Clock::usec() - t1;
+}
+
+void GambarDunia::_gambar_bayangan(mesin::Canvas& c) {
+    if (_bayangan.empty()) return;
+    KunciBayangan kunci{_versi_bayangan, c.transform(), c.modulate(), false, {}};
+    kunci.klip = c.clip_rect(&kunci.kotak_klip);
+    if (_lapis_bayangan.valid(c) && kunci == _kunci_bayangan) return;
+    c.begin_kept(_lapis_bayangan);
+    const mesin::Transform2D dasar = c.transform();
+    for (const Goresan& g : _bayangan) {
+        // Sprite point (u, v) from the foot lands at (u - 0.45 v, 0.55 v).
+        c.set_transform(dasar * mesin::Transform2D::from_axes({1, 0}, MIRING_BAYANGAN, g.asal));
+        c.draw_texture(*g.tex, g.pos, mesin::colors::black);
+    }
+    c.set_transform(dasar);
+    c.end_kept(_lapis_bayangan);
+    _kunci_bayangan = kunci;
 }
 
 void GambarDunia::_main_ulang(mesin::Canvas& c, const std::vector<Goresan>& daftar) {

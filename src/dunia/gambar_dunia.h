@@ -27,6 +27,7 @@
 #include "dunia/dunia.h"
 #include "dunia/gambar_entitas.h"
 #include "dunia/tanda_warp.h"
+#include "mesin/canvas.h"
 #include "mesin/geom.h"
 
 namespace aset {
@@ -35,7 +36,6 @@ class QvEfek;
 }  // namespace aset
 
 namespace mesin {
-class Canvas;
 class Font;
 class Texture;
 }  // namespace mesin
@@ -152,6 +152,7 @@ private:
     bool _dalam(mesin::IRect r, int x, int y) const { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
     void _kosongkan_antre();
     void _kosongkan_goresan();
+    void _gambar_bayangan(mesin::Canvas& c);
 
     Dunia& _dunia;
     Antarmuka& _ui;
@@ -168,6 +169,21 @@ private:
 
     std::vector<Goresan> _lantai;
     std::vector<Goresan> _bayangan;
+    std::vector<Goresan> _bayangan_lama;  // the last layout's, while the new one is compared with it
+    // The shadows as last drawn into their kept layer: drawn again only
+    // when the shadow list changed or they would land elsewhere on the
+    // target (camera, zoom, clip, tint), else composited as they are.
+    struct KunciBayangan {
+        uint64_t versi = 0;
+        mesin::Transform2D xf;
+        mesin::Color mod;
+        bool klip = false;
+        mesin::IRect kotak_klip;
+        bool operator==(const KunciBayangan&) const = default;
+    };
+    uint64_t _versi_bayangan = 1;  // grows whenever the laid-out shadows change
+    KunciBayangan _kunci_bayangan;
+    mesin::KeptLayer _lapis_bayangan;
     std::vector<Goresan> _dunia_gores;
     std::unordered_map<int, std::vector<int>> _tumpukan_objek;  // object number -> its tiles
     std::vector<SpriteBagian> _sprite;                          // reused per entity

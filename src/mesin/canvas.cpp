@@ -364,6 +364,7 @@ int Canvas::_take_target() {
 void Canvas::_free_group_targets() {
     for (PoolTarget& p : _pool) SDL_DestroyTexture(p.tex);
     _pool.clear();
+    ++_pool_generation;
     _layers.clear();
     for (Group& g : _groups) {
         g.slot = -1;
@@ -475,6 +476,11 @@ void Canvas::end_group(float opacity, Color modulate) {
         log_line("canvas: end_group without begin_group");
         return;
     }
+    if (KeptLayer* k = _groups.back().kept) {
+        log_line("canvas: a kept layer closed as a group");
+        end_kept(*k);
+        return;
+    }
     Group g = _groups.back();
     _groups.pop_back();
     if (_clips.size() > g.clip_depth) {
@@ -503,6 +509,11 @@ void Canvas::end_group(float opacity, Color modulate) {
 int Canvas::end_layer() {
     if (_groups.empty()) {
         log_line("canvas: end_layer without begin_group");
+        return -1;
+    }
+    if (KeptLayer* k = _groups.back().kept) {
+        log_line("canvas: a kept layer closed as a layer");
+        end_kept(*k);
         return -1;
     }
     Group g = _groups.back();
@@ -543,6 +554,102 @@ void Canvas::draw_layer(int layer, float opacity, Color modulate) {
     }
     _pool[(size_t)g.slot].busy = false;
     g.slot = -1;
+}
+
+// ---- kept layers ----
+
+KeptLayer::~KeptLayer() { reset(); }
+
+bool KeptLayer::valid(const Canvas& c) const { return c._kept_valid(*this); }
+
+void KeptLayer::reset() {
+    if (std::shared_ptr<Canvas*> o = _owner.lock()) (*o)->_release_kept(*this);
+    _owner.reset();
+    _slot = -1;
+    _drawn = false;
+}
+
+bool Canvas::_kept_valid(const KeptLayer& k) const {
+    const std::shared_ptr<Canvas*> o = k._owner.lock();
+    return o == _self && k._drawn && k._slot >= 0 && k._generation == _pool_generation && _pool_w == _screen_w &&
+           _pool_h == _screen_h;
+}
+
+void Canvas::_release_kept(KeptLayer& k) {
+    // A slot of an earlier pool went with it.
+    if (k._slot >= 0 && k._generation == _pool_generation && (size_t)k._slot < _pool.size())
+        _pool[(size_t)k._slot].busy = false;
+    k._slot = -1;
+    k._drawn = false;
+}
+
+void Canvas::begin_kept(KeptLayer& k) {
+    if (!_r) return;
+    if (k._owner.lock() != _self) k.reset();
+    const bool held = k._slot >= 0 && k._generation == _pool_generation && _pool_w == _screen_w && _pool_h == _screen_h;
+    if (!held) {
+        _release_kept(k);
+        // Taking a target may renew the pool (a new output size): the
+        // generation is read after.
+        k._slot = _take_target();
+        k._owner = _self;
+        k._generation = _pool_generation;
+    }
+    k._drawn = false;
+    Group g;
+    g.prev_target = SDL_GetRenderTarget(_r);
+    g.clip_depth = _clips.size();
+    g.slot = k._slot;
+    g.target = g.slot >= 0 ? _pool[(size_t)g.slot].tex : nullptr;
+    g.kept = &k;
+    _groups.push_back(g);
+    if (!g.target) return;
+    SDL_SetRenderTarget(_r, g.target);
+    _clear_target(g.slot);
+    _apply_clip();
+}
+
+void Canvas::end_kept(KeptLayer& k) {
+    if (_groups.empty() || _groups.back().kept != &k) {
+        log_line("canvas: end_kept without its begin_kept");
+        return;
+    }
+    const Group g = _groups.back();
+    _groups.pop_back();
+    if (_clips.size() > g.clip_depth) {
+        log_line("canvas: clip pushed in a group left open at its end");
+        _clips.resize(g.clip_depth);
+    }
+    if (g.target) {
+        // The software renderer composites straight alpha: turned once here.
+        if (!_premultiplied_groups) {
+            _drawn_rects(g, _group_area(g, nullptr));
+            for (const SDL_Rect& r : _rects) _unpremultiply(g.target, {r.x, r.y, r.w, r.h});
+        }
+        SDL_SetRenderTarget(_r, g.prev_target);
+    }
+    _apply_clip();
+    k._x0 = g.x0;
+    k._y0 = g.y0;
+    k._x1 = g.x1;
+    k._y1 = g.y1;
+    k._drawn = g.target != nullptr;
+}
+
+void Canvas::draw_kept(const KeptLayer& k, float opacity, Color modulate) {
+    if (!_kept_valid(k)) return;
+    Group g;
+    g.slot = k._slot;
+    g.target = _pool[(size_t)g.slot].tex;
+    g.x0 = k._x0;
+    g.y0 = k._y0;
+    g.x1 = k._x1;
+    g.y1 = k._y1;
+    const IRect area = _group_area(g, _clips.empty() ? nullptr : &_clips.back());
+    const float a = std::clamp(opacity, 0.0f, 1.0f) * std::clamp(modulate.a, 0.0f, 1.0f);
+    if (a <= 0.0f || area.w <= 0 || area.h <= 0 || _clip_empty) return;
+    _drawn_rects(g, area);
+    _composite(g, opacity, modulate);
 }
 
 void Canvas::_composite(const Group& g, float opacity, Color modulate) {

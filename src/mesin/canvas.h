@@ -36,6 +36,16 @@
 // give the same result as drawing the content directly when opacity is 1,
 // semi-transparent content included.
 //
+// Kept layers: a group drawn into a target that outlives the frame. The
+// drawer owns a KeptLayer; begin_kept() opens a group on its target (made
+// when it has none) and end_kept() closes it without compositing; from then
+// on draw_kept() composites what it holds, in that frame or any later one,
+// as end_group() would have, until the layer is drawn anew. A drawer that
+// draws the same content frame after frame draws it once and composites it
+// each frame. The target goes when the output size changes (the layer is
+// then no longer `valid`: draw it anew), when the KeptLayer is destroyed or
+// with the canvas, whichever comes first.
+//
 // Clip rectangles are given in current-transform coordinates and become
 // their bounding box in pixels, intersected with the enclosing clip.
 //
@@ -71,6 +81,30 @@ struct SDL_Rect;
 namespace mesin {
 
 class Font;
+class Canvas;
+
+// A layer kept across frames by a canvas (see Canvas::begin_kept). Not
+// copyable; the drawer keeps it as long as it wants the drawing.
+class KeptLayer {
+public:
+    KeptLayer() = default;
+    ~KeptLayer();
+    KeptLayer(const KeptLayer&) = delete;
+    KeptLayer& operator=(const KeptLayer&) = delete;
+
+    // Holds a drawing of `c` at its current output size.
+    bool valid(const Canvas& c) const;
+    // Lets the target go (the canvas reuses it for groups).
+    void reset();
+
+private:
+    friend class Canvas;
+    std::weak_ptr<Canvas*> _owner;
+    uint64_t _generation = 0;  // of the owner's target pool
+    int _slot = -1;
+    bool _drawn = false;
+    float _x0 = 1e30f, _y0 = 1e30f, _x1 = -1e30f, _y1 = -1e30f;
+};
 
 class Canvas {
 public:
@@ -135,6 +169,13 @@ public:
     // the frame are dropped with a log line.
     void draw_layer(int layer, float opacity, Color modulate = colors::white);
 
+    // ---- kept layers ----
+    void begin_kept(KeptLayer& k);
+    // Closes the innermost group, which must be k's.
+    void end_kept(KeptLayer& k);
+    // Composites a valid kept layer under the current clip; nothing otherwise.
+    void draw_kept(const KeptLayer& k, float opacity, Color modulate = colors::white);
+
     // Side of the cells in which groups track what they drew (pixels).
     static constexpr int GROUP_CELL = 32;
 
@@ -182,6 +223,7 @@ private:
         SDL_Texture* prev_target = nullptr;
         int slot = -1;                  // in _pool
         bool waiting = false;           // a layer not drawn yet
+        KeptLayer* kept = nullptr;      // the kept layer drawn into
         size_t clip_depth = 0;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // pixels drawn (bounds)
     };
@@ -189,13 +231,16 @@ private:
     // transparent.
     struct PoolTarget {
         SDL_Texture* tex = nullptr;
-        bool busy = false;               // held by an open group or a waiting layer
+        bool busy = false;               // held by an open group, a waiting layer or a kept layer
         bool unknown = true;             // contents never cleared: clear it all
         std::vector<uint8_t> drawn;      // cells, _cells_x per row
     };
 
     Canvas();
     void _init();
+    friend class KeptLayer;
+    void _release_kept(KeptLayer& k);
+    bool _kept_valid(const KeptLayer& k) const;
     void _apply_clip();
     // A free pooled target (made when none is free), -1 when none can be made.
     int _take_target();
@@ -250,6 +295,8 @@ private:
     std::vector<Group> _groups;
     std::vector<Group> _layers;  // of this frame
     std::vector<PoolTarget> _pool;
+    uint64_t _pool_generation = 1;  // grows whenever the pool's targets are freed
+    std::shared_ptr<Canvas*> _self = std::make_shared<Canvas*>(this);  // seen by kept layers
     int _pool_w = 0, _pool_h = 0;
     int _cells_x = 0, _cells_y = 0;
     std::vector<SDL_Rect> _rects;

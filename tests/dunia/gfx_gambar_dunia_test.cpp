@@ -168,6 +168,48 @@ TEST_F(KotaGfx, ShadowsOfCreaturesOnOneAnotherAreNoDarkerThanOne) {
     EXPECT_EQ(lain, 0);
 }
 
+// The shadows are drawn once and composited again while they stay; what
+// shows must be what drawing them anew shows (forced by a clip over the
+// whole view, which changes nothing else), frame after frame, after the
+// camera moved and after the creature walked.
+TEST_F(KotaGfx, ShadowsKeptBetweenFramesAreThoseOfTheMomentNow) {
+    lihat(56, 48);
+    makhluk_di(1, 56, 48);
+    pemain_di(2, 57, 49, "Ani");
+    langkah(0);
+    auto sama_dengan_baru = [&](const char* saat) {
+        SCOPED_TRACE(saat);
+        const mesin::Image lama = lukis();
+        const mesin::Image lagi = lukis();
+        canvas->begin_frame({}, mesin::colors::black);
+        canvas->push_clip({0, 0, 480, 320});
+        gd.gambar(*canvas);
+        const mesin::Image baru = canvas->read_pixels();
+        canvas->pop_clip();
+        canvas->end_frame();
+        lukis();  // kept again without the clip, for the next change
+        int lain = 0, lain_lagi = 0;
+        for (int y = 0; y < baru.height(); ++y)
+            for (int x = 0; x < baru.width(); ++x) {
+                lain += beda(lama.get_pixel(x, y), baru.get_pixel(x, y)) > 0;
+                lain_lagi += beda(lagi.get_pixel(x, y), baru.get_pixel(x, y)) > 0;
+            }
+        EXPECT_EQ(lain, 0);
+        EXPECT_EQ(lain_lagi, 0);
+        return baru;
+    };
+    const mesin::Image awal = sama_dengan_baru("first");
+    d.kamera = d.kamera + Vec2{7, 3};
+    sama_dengan_baru("camera moved");
+    makhluk_di(1, 55, 48);
+    langkah(1.0);
+    const mesin::Image jalan = sama_dengan_baru("creature walked");
+    int lain = 0;
+    for (int y = 0; y < jalan.height(); ++y)
+        for (int x = 0; x < jalan.width(); ++x) lain += beda(awal.get_pixel(x, y), jalan.get_pixel(x, y)) > 0;
+    EXPECT_GT(lain, 100);
+}
+
 TEST_F(KotaGfx, WarpMarkerFallsBackToTheDrawnEllipseWithoutEffects) {
     lihat(116, 45);  // the east gate: warp cells (119, 44) to (119, 46) on the road
     langkah(0);

@@ -590,6 +590,77 @@ TEST_P(CanvasGroupTest, LayerCompositedLaterMatchesAGroupDrawnThere) {
     EXPECT_TRUE(pixel_near(out, 14, 14, kWhite, 0));
 }
 
+TEST_P(CanvasGroupTest, KeptLayerCompositedInLaterFramesMatchesAGroupDrawnThere) {
+    const Color col{0.9f, 0.2f, 0.1f, 1};
+    auto shapes = [&](Canvas& c) {
+        c.fill_rect({20, 20, 60, 50}, col);
+        c.fill_circle({90, 60}, 30, col);
+    };
+    auto under = [](Canvas& c) { c.fill_rect({0, 50, W, 30}, {0.1f, 0.8f, 0.2f, 1}); };
+    const Image group = frame([&](Canvas& c) {
+        under(c);
+        c.begin_group();
+        shapes(c);
+        c.end_group(0.4f);
+    });
+    KeptLayer k;
+    EXPECT_FALSE(k.valid(*canvas));
+    frame([&](Canvas& c) {
+        c.begin_kept(k);
+        shapes(c);
+        c.end_kept(k);
+        EXPECT_EQ(c.group_depth(), 0);
+    });
+    ASSERT_TRUE(k.valid(*canvas));
+    // Two later frames, with groups and layers of their own in between:
+    // the kept target is not handed out to them.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Image later = frame([&](Canvas& c) {
+            c.begin_group();
+            c.fill_rect({0, 0, W, H}, colors::white);
+            const int id = c.end_layer();
+            c.begin_group();
+            c.fill_rect({0, 0, W, H}, colors::white);
+            c.end_group(0);
+            under(c);
+            c.draw_kept(k, 0.4f);
+            c.draw_layer(id, 0);
+        });
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) worst = std::max(worst, rgb_diff(group.get_pixel(x, y), later.get_pixel(x, y)));
+        EXPECT_EQ(worst, 0);
+    }
+    // Drawn anew, it holds only the new drawing.
+    Image out = frame([&](Canvas& c) {
+        c.begin_kept(k);
+        c.fill_rect({120, 90, 10, 10}, colors::white);
+        c.end_kept(k);
+        c.draw_kept(k, 1);
+    });
+    EXPECT_TRUE(pixel_near(out, 125, 95, kWhite, 0));
+    EXPECT_TRUE(pixel_near(out, 30, 30, kBg8, 0)) << "the last drawing";
+    // Let go, it draws nothing; another canvas never sees it as its own.
+    k.reset();
+    EXPECT_FALSE(k.valid(*canvas));
+    out = frame([&](Canvas& c) { c.draw_kept(k, 1); });
+    EXPECT_TRUE(pixel_near(out, 125, 95, kBg8, 0));
+    frame([&](Canvas& c) {
+        c.begin_kept(k);
+        c.fill_rect({10, 10, 10, 10}, colors::white);
+        c.end_kept(k);
+    });
+    std::unique_ptr<Canvas> other = offscreen(GetParam());
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(k.valid(*other));
+    EXPECT_TRUE(k.valid(*canvas));
+    // The canvas going first leaves the layer harmless.
+    canvas.reset();
+    EXPECT_FALSE(k.valid(*other));
+    k.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasGroupTest, ::testing::Values("software", "opengl"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
