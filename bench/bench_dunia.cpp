@@ -2,8 +2,10 @@
 // the same run:
 //   the world's frame in the town's busiest view with 40 entities and their
 //   shadows (also at 1920 x 1080), and in the field's busiest view with 150
-//   creatures, laid out anew every frame (as while walking) and replayed
-//   unchanged                 vs  as many 48 x 48 textured quads straight
+//   creatures: laid out anew every frame under a still camera, replayed
+//   unchanged, and walking (laid out anew, the camera a little further each
+//   frame, so nothing drawn before can be reused)
+//                             vs  as many 48 x 48 textured quads straight
 //                                 through SDL (one per draw submission)
 //   the tile preparation queue, per tile   vs  building the same tiles directly
 //   text churn: resident memory grown per 10,000 new ids, each with a name
@@ -47,7 +49,8 @@ void sync(SDL_Renderer* r) {
 }
 
 // The world's frame in k's view against as many quads through SDL; the
-// figures are named dunia_frame{akhiran}_vs_sdl and dunia_frame_tetap{akhiran}_vs_sdl.
+// figures are named dunia_frame{akhiran}_vs_sdl, dunia_frame_tetap{akhiran}_vs_sdl
+// and dunia_frame_jalan{akhiran}_vs_sdl.
 void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, int frames, int pairs, const std::string& akhiran) {
     const int lebar = (int)k.d.ukuran_layar.x, tinggi = (int)k.d.ukuran_layar.y;
     auto bandingkan = [&](const std::string& nama, const char* nama_a, const std::function<void()>& a,
@@ -57,6 +60,32 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, int frames, in
         ukur(b, std::max(10, frames / 10), s);
         const HasilPasangan h = pasangkan([&] { return ukur(a, frames, s); }, [&] { return ukur(b, frames, s); }, pairs);
         cetak_pasangan(nama.c_str(), nama_a, nama_b, "ms/frame", h);
+    };
+    // Walking: 2 pixels a frame (a step of 48 in about 0.4 s at 60 frames
+    // a second), to and fro over a cell so the view stays busy, the way the
+    // view is not held by the map's edge.
+    const mesin::Vec2 kamera_awal = k.d.kamera;
+    mesin::Vec2 arah{1, 0};
+    for (mesin::Vec2 a : {mesin::Vec2{1, 0}, mesin::Vec2{-1, 0}, mesin::Vec2{0, 1}, mesin::Vec2{0, -1}}) {
+        const mesin::Vec2 p0 = k.d.pusat_layar();
+        k.d.kamera = kamera_awal + a * 48.0f;
+        const bool bergerak = !(k.d.pusat_layar() == p0);
+        k.d.kamera = kamera_awal;
+        if (bergerak) {
+            arah = a;
+            break;
+        }
+    }
+    int langkah_jalan = 0;
+    auto frame_jalan = [&] {
+        const int i = langkah_jalan++ % 48;
+        k.d.kamera = kamera_awal + arah * (2.0f * (float)(i < 24 ? i : 48 - i) + 0.37f);
+        canvas.begin_frame({}, mesin::colors::black);
+        k.gd._gambar_ulang();
+        k.gd.gambar(canvas);
+        canvas.end_frame();
+        canvas.present();
+        k.d.kamera = kamera_awal;
     };
     auto frame_dunia = [&](bool susun_ulang) {
         canvas.begin_frame({}, mesin::colors::black);
@@ -105,28 +134,32 @@ void bench_frame(Kota& k, mesin::Canvas& canvas, SDL_Renderer* r, int frames, in
                frame_sdl);
     bandingkan("dunia_frame_tetap" + akhiran + "_vs_sdl", "dunia_frame_tetap", [&] { frame_dunia(false); },
                "sdl_quads_dunia", frame_sdl);
+    bandingkan("dunia_frame_jalan" + akhiran + "_vs_sdl", "dunia_frame_jalan", frame_jalan, "sdl_quads_dunia",
+               frame_sdl);
     // Where the frame goes: the world's own parts on the frame loop (its
     // report), the frame loop's CPU for the whole frame, and the wait for
     // the rasteriser after it.
-    {
+    auto bagian = [&](const char* nama, const std::function<void()>& frame) {
         k.gd.ambil_waktu();
         const int n_frame = 60;
         double cpu_utas = 0, tunggu = 0;
         for (int i = 0; i < n_frame; ++i) {
             timespec a{}, b{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-            frame_dunia(true);
+            frame();
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
             cpu_utas += (double)(b.tv_sec - a.tv_sec) * 1e3 + (double)(b.tv_nsec - a.tv_nsec) / 1e6;
             tunggu += ukur([] {}, 1, [&] { sync(r); }).wall;
         }
         const dunia::WaktuGambar w = k.gd.ambil_waktu();
-        std::printf("info dunia_frame%s_parts per frame: floor %.0f us, shadows %.0f us, world %.0f us (laid out and "
+        std::printf("info %s%s_parts per frame: floor %.0f us, shadows %.0f us, world %.0f us (laid out and "
                     "submitted on the frame loop), frame loop CPU %.2f ms, rasteriser wait after it %.2f ms\n",
-                    akhiran.c_str(), (double)w.lantai / n_frame, (double)w.bayangan / n_frame, (double)w.dunia / n_frame,
-                    cpu_utas / n_frame, tunggu / n_frame);
+                    nama, akhiran.c_str(), (double)w.lantai / n_frame, (double)w.bayangan / n_frame,
+                    (double)w.dunia / n_frame, cpu_utas / n_frame, tunggu / n_frame);
         std::fflush(stdout);
-    }
+    };
+    bagian("dunia_frame", [&] { frame_dunia(true); });
+    bagian("dunia_frame_jalan", frame_jalan);
 }
 
 // The queue drained frame by frame against the same tiles built in a loop,

@@ -193,6 +193,13 @@ void GambarDunia::_susun_bayangan() {
             _bayangan.push_back(std::move(g));
         }
     }
+    // Black shadows in one group darken the union of what they cover, in
+    // any order: grouped by texture, the renderer submits a run of the same
+    // texture as one batch, where switching textures at nearly every sprite
+    // costs several times the drawing.
+    std::stable_sort(_bayangan.begin(), _bayangan.end(), [](const Goresan& p, const Goresan& q) {
+        return std::less<const mesin::Texture*>()(p.tex.get(), q.tex.get());
+    });
 }
 
 void GambarDunia::_susun_dunia() {
