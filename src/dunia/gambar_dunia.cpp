@@ -1,6 +1,7 @@
 #include "dunia/gambar_dunia.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -263,12 +264,48 @@ void GambarDunia::gambar(mesin::Canvas& c) {
                                       mesin::Transform2D::translation(-pusat.x, -pusat.y);
     mesin::TransformScope lingkup(c, kamera);
 
+    // While nothing in it changes, the world below the effects, bars and
+    // damage numbers is drawn once into a kept layer and composited from
+    // there: its drawing is first run without submitting, for its
+    // fingerprint. A world that changed is drawn directly; one that stayed
+    // for a frame goes into the layer. Only where a layer costs no read-back.
+    if (c.groups_cheap() && !c.fingerprinting() && c.group_depth() == 0) {
+        c.begin_fingerprint();
+        _gambar_bawah(c, disusun);
+        const uint64_t sidik = c.end_fingerprint();
+        const bool sama = sidik == _sidik_dunia;
+        _sidik_dunia = sidik;
+        const int64_t t0 = mesin::Clock::usec();
+        if (sama && !_lapis_dunia.valid(c)) {
+            c.begin_kept(_lapis_dunia);
+            _gambar_bawah(c, false);
+            c.end_kept(_lapis_dunia);
+        }
+        if (sama && _lapis_dunia.valid(c)) c.draw_kept(_lapis_dunia, 1.0f);
+        else {
+            _lapis_dunia.reset();
+            _gambar_bawah(c, false);
+        }
+        _waktu.dunia += mesin::Clock::usec() - t0;
+    } else {
+        _gambar_bawah(c, disusun);
+    }
+
+    const int64_t t1 = mesin::Clock::usec();
+    _gambar_efek(c);
+    _gambar_nyawa_semua(c);
+    _gambar_luka(c);
+    _waktu.dunia += mesin::Clock::usec() - t1;
+}
+
+void GambarDunia::_gambar_bawah(mesin::Canvas& c, bool disusun) {
     // The shadows go into their kept layer first, when they changed, and
     // are composited over the floor and the markers: the renderer works on
     // the layer while those are drawn instead of stalling at the composite.
     // Unchanged, the last drawing is composited again.
+    const bool sidik = c.fingerprinting();
     int64_t t0 = mesin::Clock::usec();
-    _gambar_bayangan(c);
+    if (!sidik) _gambar_bayangan(c);
     int64_t t1 = mesin::Clock::usec();
     _waktu.bayangan += t1 - t0;
 
@@ -282,14 +319,20 @@ void GambarDunia::gambar(mesin::Canvas& c) {
     else if (disusun || _warp_terlihat) _gambar_tanda_warp(c);
 
     t0 = mesin::Clock::usec();
-    if (!_bayangan.empty()) c.draw_kept(_lapis_bayangan, GELAP_BAYANGAN);
+    if (sidik) {
+        // What the shadow layer shows follows its list and where it lands.
+        const mesin::Transform2D xf = c.transform();
+        c.fingerprint_add(_bayangan.empty() ? 0 : _versi_bayangan);
+        for (float v : {xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty, c.modulate().r, c.modulate().g, c.modulate().b,
+                        c.modulate().a})
+            c.fingerprint_add(std::bit_cast<uint32_t>(v));
+    } else if (!_bayangan.empty()) {
+        c.draw_kept(_lapis_bayangan, GELAP_BAYANGAN);
+    }
     t1 = mesin::Clock::usec();
     _waktu.bayangan += t1 - t0;
 
     _main_ulang(c, _dunia_gores);
-    _gambar_efek(c);
-    _gambar_nyawa_semua(c);
-    _gambar_luka(c);
     _waktu.dunia += mesin::Clock::usec() - t1;
 }
 

@@ -153,6 +153,8 @@ private:
     void _kosongkan_antre();
     void _kosongkan_goresan();
     void _gambar_bayangan(mesin::Canvas& c);
+    // The floor, the markers, the shadows and the world canvas.
+    void _gambar_bawah(mesin::Canvas& c, bool disusun);
 
     Dunia& _dunia;
     Antarmuka& _ui;
@@ -184,6 +186,10 @@ private:
     uint64_t _versi_bayangan = 1;  // grows whenever the laid-out shadows change
     KunciBayangan _kunci_bayangan;
     mesin::KeptLayer _lapis_bayangan;
+    // The world below the effects as last drawn, and the fingerprint of
+    // the last frame's.
+    mesin::KeptLayer _lapis_dunia;
+    uint64_t _sidik_dunia = 0;
     std::vector<Goresan> _dunia_gores;
     std::unordered_map<int, std::vector<int>> _tumpukan_objek;  // object number -> its tiles
     std::vector<SpriteBagian> _sprite;                          // reused per entity

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "mesin/font.h"
 #include "mesin/log.h"
@@ -556,6 +557,37 @@ void Canvas::draw_layer(int layer, float opacity, Color modulate) {
     g.slot = -1;
 }
 
+// ---- fingerprints ----
+
+void Canvas::begin_fingerprint() {
+    _fingerprinting = true;
+    _fingerprint = 0xcbf29ce484222325ull;
+}
+
+uint64_t Canvas::end_fingerprint() {
+    _fingerprinting = false;
+    return _fingerprint;
+}
+
+void Canvas::fingerprint_add(uint64_t v) {
+    if (_fingerprinting) _fold(&v, sizeof v);
+}
+
+// FNV-1a over the bytes, eight at a time where it can.
+void Canvas::_fold(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    uint64_t h = _fingerprint;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    _fingerprint = h;
+}
+
 // ---- kept layers ----
 
 KeptLayer::~KeptLayer() { reset(); }
@@ -703,6 +735,15 @@ void Canvas::_unpremultiply(SDL_Texture* target, const IRect& area) {
 
 void Canvas::_geometry(SDL_Texture* tex, const SDL_Vertex* v, int nv, const int* idx, int ni) {
     if (nv <= 0 || ni <= 0) return;
+    if (_fingerprinting) {
+        // Shapes: untextured, in pixels of the target.
+        const float cull[4] = {_cull_x0, _cull_y0, _cull_x1, _cull_y1};
+        _fold(&tex, sizeof tex);
+        _fold(v, sizeof(SDL_Vertex) * (size_t)nv);
+        _fold(idx, sizeof(int) * (size_t)ni);
+        _fold(cull, sizeof cull);
+        return;
+    }
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     bool numbers = true;
     for (int i = 0; i < nv; ++i) {
@@ -760,6 +801,18 @@ void Canvas::_draw_textured(const Texture& tex, Rect dest, const Rect* src, Colo
     if (_clip_empty || !_r) return;
     const Color c = modulate * _mod;
     if (c.a <= 0.0f) return;
+    if (_fingerprinting) {
+        const uint64_t serial = tex.serial();
+        const Rect region = src ? *src : Rect{-1, -1, -1, -1};
+        const float cull[4] = {_cull_x0, _cull_y0, _cull_x1, _cull_y1};
+        _fold(&serial, sizeof serial);
+        _fold(&dest, sizeof dest);
+        _fold(&region, sizeof region);
+        _fold(&c, sizeof c);
+        _fold(&_xf, sizeof _xf);
+        _fold(cull, sizeof cull);
+        return;
+    }
     const float tw = (float)tex.width(), th = (float)tex.height();
     if (tw <= 0 || th <= 0) return;
     const float sw = src ? src->w : tw, sh = src ? src->h : th;

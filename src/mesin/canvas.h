@@ -46,6 +46,14 @@
 // then no longer `valid`: draw it anew), when the KeptLayer is destroyed or
 // with the canvas, whichever comes first.
 //
+// Fingerprints: between begin_fingerprint() and end_fingerprint() texture,
+// shape and text draws are not submitted; what each would draw (texture,
+// place, region, colour, transform, clip) is folded into a 64-bit
+// fingerprint that end_fingerprint() returns. A drawer runs its drawing
+// once so to learn whether it would draw what it drew last time. Groups
+// and kept layers are not fingerprinted (open none meanwhile); what they
+// would show can be folded in with fingerprint_add().
+//
 // Clip rectangles are given in current-transform coordinates and become
 // their bounding box in pixels, intersected with the enclosing clip.
 //
@@ -169,6 +177,15 @@ public:
     // the frame are dropped with a log line.
     void draw_layer(int layer, float opacity, Color modulate = colors::white);
 
+    // ---- fingerprints ----
+    void begin_fingerprint();
+    uint64_t end_fingerprint();
+    bool fingerprinting() const { return _fingerprinting; }
+    void fingerprint_add(uint64_t v);
+    // Whether a group costs no read-back (every renderer but the software
+    // one, which composites straight alpha turned on the CPU).
+    bool groups_cheap() const { return _name != "software"; }
+
     // ---- kept layers ----
     void begin_kept(KeptLayer& k);
     // Closes the innermost group, which must be k's.
@@ -266,6 +283,7 @@ private:
     // Straight alpha from premultiplied in `area` of the current target.
     void _unpremultiply(SDL_Texture* target, const IRect& area);
     void _draw_textured(const Texture& tex, Rect dest, const Rect* src, Color modulate);
+    void _fold(const void* p, size_t n);
     void _set_replace(const Texture& tex, Texture::Level& lv, bool may);
     // Submits _verts/_idx (pixel space) as one draw.
     void _submit(SDL_Texture* tex);
@@ -282,6 +300,8 @@ private:
     bool _owns_renderer = false;
     std::string _name;
     bool _premultiplied_groups = false;
+    bool _fingerprinting = false;
+    uint64_t _fingerprint = 0;
     int _draw_calls = 0;
 
     Transform2D _root, _xf;

@@ -81,7 +81,9 @@ SDL_Texture* make_level(SDL_Renderer* r, const Image& img, bool linear, std::vec
 }  // namespace
 
 std::shared_ptr<Texture> Texture::from_image(Image image, TextureOptions options) {
+    static std::atomic<uint64_t> serials{0};
     std::shared_ptr<Texture> t(new Texture());
+    t->_serial = serials.fetch_add(1, std::memory_order_relaxed) + 1;
     t->_opt = options;
     if (!image.empty()) {
         t->_w = image.width();

@@ -51,6 +51,9 @@ public:
     Vec2 size() const { return {(float)_w, (float)_h}; }
     bool empty() const { return _w <= 0 || _h <= 0; }
     const TextureOptions& options() const { return _opt; }
+    // A number no other texture of this process has had: tells textures
+    // apart where an address may be reused after one was freed.
+    uint64_t serial() const { return _serial; }
     // The CPU copy: present until the upload, and after it with keep_image.
     const Image* image() const { return _image.empty() ? nullptr : &_image; }
 
@@ -106,6 +109,7 @@ private:
     void _release_locked() const;
 
     int _w = 0, _h = 0;
+    uint64_t _serial = 0;
     TextureOptions _opt;
     // Upload state: a texture is logically unchanged by its lazy upload, so
     // a const Texture& can be drawn.

@@ -210,6 +210,49 @@ TEST_F(KotaGfx, ShadowsKeptBetweenFramesAreThoseOfTheMomentNow) {
     EXPECT_GT(lain, 100);
 }
 
+// On a renderer where a kept layer is cheap, a world that stayed is drawn
+// into one and composited from there: the frames look as the one drawn
+// directly, and a change shows in the very next frame.
+TEST_F(KotaGfx, WorldThatStaysIsCompositedFromItsLayerAndAChangeShowsAtOnce) {
+    canvas = mesin::Canvas::create_offscreen(480, 320, "opengl");
+    if (!canvas) GTEST_SKIP() << "opengl renderer not available";
+    lihat(56, 48);
+    makhluk_di(1, 56, 48);
+    pemain_di(2, 57, 49, "Ani");
+    langkah(0);
+    auto terburuk = [](const mesin::Image& a, const mesin::Image& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n = std::max(n, beda(a.get_pixel(x, y), b.get_pixel(x, y)));
+        return n;
+    };
+    auto lain = [](const mesin::Image& a, const mesin::Image& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += beda(a.get_pixel(x, y), b.get_pixel(x, y)) > 0;
+        return n;
+    };
+    // Drawn directly, then into the layer, then from it alone.
+    const mesin::Image langsung = lukis();
+    const int panggilan = canvas->draw_calls();
+    const mesin::Image ke_lapis = lukis();
+    const mesin::Image dari_lapis = lukis();
+    EXPECT_LE(canvas->draw_calls(), 2) << "drawn from the layer, not again";
+    EXPECT_GT(panggilan, 20);
+    EXPECT_EQ(terburuk(langsung, ke_lapis), 0);
+    EXPECT_EQ(terburuk(langsung, dari_lapis), 0);
+    // The creature walks a cell: the next frame shows it there.
+    makhluk_di(1, 55, 48);
+    langkah(1.0);
+    const mesin::Image sesudah = lukis();
+    EXPECT_GT(lain(dari_lapis, sesudah), 100);
+    lukis();
+    EXPECT_EQ(terburuk(sesudah, lukis()), 0);
+    // So does the camera moving.
+    d.kamera = d.kamera + Vec2{5, 0};
+    EXPECT_GT(lain(sesudah, lukis()), 100);
+}
+
 TEST_F(KotaGfx, WarpMarkerFallsBackToTheDrawnEllipseWithoutEffects) {
     lihat(116, 45);  // the east gate: warp cells (119, 44) to (119, 46) on the road
     langkah(0);

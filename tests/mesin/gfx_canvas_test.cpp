@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mesin/canvas.h"
+#include "mesin/font.h"
 #include "mesin/texture.h"
 
 namespace mesin {
@@ -663,6 +664,59 @@ TEST_P(CanvasGroupTest, KeptLayerCompositedInLaterFramesMatchesAGroupDrawnThere)
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasGroupTest, ::testing::Values("software", "opengl"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+
+// ---- fingerprints ----
+
+TEST_F(CanvasTest, FingerprintFollowsWhatWouldBeDrawnAndSubmitsNothing) {
+    auto a = Texture::from_image(Image(8, 8, {255, 0, 0, 255}));
+    auto b = Texture::from_image(Image(8, 8, {255, 0, 0, 255}));  // the same pixels, another texture
+    const std::shared_ptr<Font> f = Font::interface_font(12);
+    const Font* font = f.get();
+    // The scene with its texture, place and shape colour.
+    auto scene_of = [&](const Texture& t, Vec2 at, Color shape) {
+        return [&t, at, shape, font](Canvas& c) {
+            c.draw_texture(t, at);
+            c.fill_rect({30, 30, 20, 10}, shape);
+            if (font) c.draw_text(*font, "Ani", {40, 60}, colors::white);
+        };
+    };
+    const Color green{0, 1, 0, 1};
+    const std::function<void(Canvas&)> scene = scene_of(*a, {10, 10}, green);
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+    };
+    const Case changed[] = {
+        {"other texture", scene_of(*b, {10, 10}, green)},
+        {"moved a pixel", scene_of(*a, {11, 10}, green)},
+        {"shape colour", scene_of(*a, {10, 10}, {0, 1, 0, 0.5f})},
+        {"under a transform", [&](Canvas& c) { TransformScope t(c, Transform2D::scaling(2, 2)); scene(c); }},
+        {"under a clip", [&](Canvas& c) { ClipScope k(c, {0, 0, 100, 100}); scene(c); }},
+        {"under a tint", [&](Canvas& c) { ModulateScope m(c, {1, 1, 1, 0.5f}); scene(c); }},
+        {"in another order",
+         [&](Canvas& c) {
+             c.fill_rect({30, 30, 20, 10}, green);
+             c.draw_texture(*a, {10, 10});
+             if (font) c.draw_text(*font, "Ani", {40, 60}, colors::white);
+         }},
+    };
+    auto sidik = [&](const std::function<void(Canvas&)>& draw) {
+        canvas->begin_fingerprint();
+        draw(*canvas);
+        return canvas->end_fingerprint();
+    };
+    const uint64_t base = sidik(scene);
+    EXPECT_EQ(sidik(scene), base);
+    if (font) {
+        const uint64_t text = sidik([&](Canvas& c) { scene(c); c.draw_text(*font, "Budi", {40, 80}, colors::white); });
+        EXPECT_NE(text, base) << "more text";
+    }
+    for (const Case& c : changed) EXPECT_NE(sidik(c.draw), base) << c.name;
+    EXPECT_EQ(canvas->draw_calls(), 0);
+    const Image out = finish();
+    EXPECT_TRUE(pixel_near(out, 12, 12, kBg8, 0)) << "nothing was drawn";
+    EXPECT_TRUE(pixel_near(out, 35, 35, kBg8, 0));
+}
 
 // ---- frame bookkeeping ----
 
