@@ -275,18 +275,20 @@ void GambarDunia::gambar(mesin::Canvas& c) {
         const uint64_t sidik = c.end_fingerprint();
         const bool sama = sidik == _sidik_dunia;
         _sidik_dunia = sidik;
-        const int64_t t0 = mesin::Clock::usec();
+        // The layers' own parts count themselves; the composite counts here.
         if (sama && !_lapis_dunia.valid(c)) {
             c.begin_kept(_lapis_dunia);
             _gambar_bawah(c, false);
             c.end_kept(_lapis_dunia);
         }
-        if (sama && _lapis_dunia.valid(c)) c.draw_kept(_lapis_dunia, 1.0f);
-        else {
+        if (sama && _lapis_dunia.valid(c)) {
+            const int64_t t0 = mesin::Clock::usec();
+            c.draw_kept(_lapis_dunia, 1.0f);
+            _waktu.dunia += mesin::Clock::usec() - t0;
+        } else {
             _lapis_dunia.reset();
             _gambar_bawah(c, false);
         }
-        _waktu.dunia += mesin::Clock::usec() - t0;
     } else {
         _gambar_bawah(c, disusun);
     }

@@ -7,10 +7,14 @@
 // the world asks for a redraw, at every step of the palette clock, and when
 // the visible cells or the drawing settings change. What was laid out is
 // kept as a list of draws and replayed every frame, so a frame in which
-// nothing changed costs the draws alone. Entities are drawn at replay by the
-// entity drawing, in their place among the object tiles; effects, health
-// bars and damage numbers change every frame while they exist and are
-// drawn directly.
+// nothing changed costs the draws alone. The shadows are drawn into a kept
+// layer only when they or the camera changed. Where a layer is cheap, the
+// replay is first run without submitting, for a fingerprint: a world whose
+// fingerprint stayed for a frame is drawn once into a kept layer and then
+// composited from it alone until something in it changes. Entities are
+// drawn at replay by the entity drawing, in their place among the object
+// tiles; effects, health bars and damage numbers change every frame while
+// they exist and are drawn directly, over that layer.
 //
 // Tile textures near the player are built ahead of need by a queue worked
 // off within a time budget per frame.
