@@ -267,26 +267,30 @@ void GambarDunia::gambar(mesin::Canvas& c) {
     // While nothing in it changes, the world below the effects, bars and
     // damage numbers is drawn once into a kept layer and composited from
     // there: its drawing is first run without submitting, for its
-    // fingerprint. A world that changed is drawn directly; one that stayed
-    // for a frame goes into the layer. Only where a layer costs no read-back.
+    // fingerprint. A world that stayed for a frame, or that changed after
+    // it had stayed (a creature's standing loop ticking), goes into the
+    // layer; one that keeps changing (walking) is drawn directly. Only
+    // where a layer costs no read-back.
     if (c.groups_cheap() && !c.fingerprinting() && c.group_depth() == 0) {
         c.begin_fingerprint();
         _gambar_bawah(c, disusun);
         const uint64_t sidik = c.end_fingerprint();
         const bool sama = sidik == _sidik_dunia;
+        const bool ke_lapis = sama || _dunia_diam;
         _sidik_dunia = sidik;
+        _dunia_diam = sama;
+        if (!sama) _lapis_dunia.reset();
         // The layers' own parts count themselves; the composite counts here.
-        if (sama && !_lapis_dunia.valid(c)) {
+        if (ke_lapis && !_lapis_dunia.valid(c)) {
             c.begin_kept(_lapis_dunia);
             _gambar_bawah(c, false);
             c.end_kept(_lapis_dunia);
         }
-        if (sama && _lapis_dunia.valid(c)) {
+        if (ke_lapis && _lapis_dunia.valid(c)) {
             const int64_t t0 = mesin::Clock::usec();
             c.draw_kept(_lapis_dunia, 1.0f);
             _waktu.dunia += mesin::Clock::usec() - t0;
         } else {
-            _lapis_dunia.reset();
             _gambar_bawah(c, false);
         }
     } else {

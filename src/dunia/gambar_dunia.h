@@ -194,6 +194,7 @@ private:
     // the last frame's.
     mesin::KeptLayer _lapis_dunia;
     uint64_t _sidik_dunia = 0;
+    bool _dunia_diam = false;  // the last frame's world was as the one before
     std::vector<Goresan> _dunia_gores;
     std::unordered_map<int, std::vector<int>> _tumpukan_objek;  // object number -> its tiles
     std::vector<SpriteBagian> _sprite;                          // reused per entity
