@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "aset/qvikon.h"
+#include "gui/containers.h"
 #include "gui/widgets.h"
 #include "mesin/clock.h"
 #include "mesin/log.h"
@@ -12,8 +13,15 @@
 #include "ui/pemain_daftar.h"
 #include "ui/papan_karakter.h"
 #include "ui/panel_karakter.h"
+#include "ui/sihir_kotak.h"
+#include "ui/tas.h"
 
 namespace ui {
+
+namespace {
+// Spell boxes per row in the character panel's SPELLS tab.
+constexpr int KOLOM_SIHIR_KARAKTER = 6;
+}  // namespace
 
 void AntarmukaUi::_pasang_karakter() {
     // The board's area in the HUD: the board first, the button that opens
@@ -38,10 +46,25 @@ void AntarmukaUi::_pasang_karakter() {
     p.lepas_semua.connect([this] { lepas_semua.emit(); });
     p.lepas_slot.connect([this](int slot) { lepas_slot.emit(slot); });
     p.pengaturan_diminta.connect([this](int jenis) { pengaturan_diminta.emit(jenis); });
-    // Until the bag's worn-item panel takes these over: the panel's own
-    // "UNEQUIP" menu and the gold question below.
-    p.pakai_ditekan.connect([this](int slot) { _panel_karakter->tanya_lepas(slot); });
-    p.drop_diminta.connect([this] { _tanya_drop_gold_karakter(); });
+    // A worn item opens the item panel (UNEQUIP / CLOSE), DROP the bag's gold question.
+    p.pakai_ditekan.connect([this](int slot) {
+        const auto& st = _panel_karakter->status();
+        if (st) buka_info_pakai(slot, st->pakai);
+    });
+    p.drop_diminta.connect([this] { tanya_drop_gold(); });
+    // The bag's own grid and the spell boxes in the INVENTORY and SPELLS tabs.
+    auto tas = std::make_unique<gui::VBox>();
+    pasang_kisi_tas(tas.get(), KisiTas::SISI_KARAKTER, KisiTas::GRUP_TAHAN);
+    p.set_isi_tab(PanelKarakter::INVENTORY, std::move(tas));
+    auto sihir = std::make_unique<KisiSihir>(KOLOM_SIHIR_KARAKTER);
+    KisiSihir* kisi = sihir.get();
+    kisi->saat_ketuk = [this](int slot) { rapal_slot(slot); };
+    kisi->saat_pindah = [this](int dari, int ke) { pindah_sihir.emit(dari, ke); };
+    kisi->seret_mulai.connect([this] { angkat_hotbar(true); });
+    kisi->seret_selesai.connect([this] { angkat_hotbar(false); });
+    sihir_berubah.connect([this, kisi] { kisi->isi(isi_sihir()); });
+    kisi->isi(isi_sihir());
+    p.set_isi_tab(PanelKarakter::SPELLS, std::move(sihir));
     p.buka_lain.connect([this](dunia::JenisPanel j) { buka_panel(j); });
 
     stats_berubah.connect([this](const protokol::Stats& s) {
@@ -165,23 +188,5 @@ void AntarmukaUi::_samakan_buff_papan() {
     _buff_terlihat = buff;
 }
 
-void AntarmukaUi::_tanya_drop_gold_karakter() {
-    const int64_t emas = _stats.gold.value_or(0);
-    if (emas <= 0) {
-        tambah_chat("No gold to drop.", mesin::Color(1, 0.8f, 0.4f));
-        return;
-    }
-    const std::string tanya = "Drop how much gold?  (you have " + UiGaya::ribuan(emas) + ")";
-    tanya_lewat_chat("Gold", tanya, [this, emas](const std::string& j) {
-        int64_t n = 0;
-        bool ada = false;
-        for (char c : j) {
-            if (!std::isdigit((unsigned char)c)) continue;
-            ada = true;
-            n = std::min<int64_t>(n * 10 + (c - '0'), emas);
-        }
-        if (ada && n > 0) drop_gold.emit(std::min(n, emas));
-    });
-}
 
 }  // namespace ui

@@ -528,7 +528,6 @@ private:
     void _tata_papan(ModeTampilan mode);
     // The buffs of the spell records, as end times on the board.
     void _samakan_buff_papan();
-    void _tanya_drop_gold_karakter();
     PapanKarakter* _papan = nullptr;
     gui::Control* _area_papan = nullptr;
     gui::Button* _tombol_papan = nullptr;

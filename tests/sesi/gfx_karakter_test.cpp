@@ -17,6 +17,8 @@
 #include "support/folder_pengguna.h"
 #include "ui/centang.h"
 #include "ui/panel_karakter.h"
+#include "ui/info_barang.h"
+#include "ui/tas.h"
 #include "ui/panel_karakter_ikon.h"
 #include "ui/papan_karakter.h"
 
@@ -159,7 +161,12 @@ TEST_F(KarakterLoopback, TheFullStatusFillsTheEquipmentAndEachTab) {
 
     EXPECT_EQ(panel().tab(), ui::PanelKarakter::INVENTORY);
     EXPECT_EQ(panel().penghitung()->text(), "2 / 30");
-    EXPECT_EQ(panel().kisi()->child_count(), 30u);
+    // The bag's own grid fills the tab: one box per bag slot.
+    auto* tas = dynamic_cast<ui::KisiTas*>(panel().find_child("KisiTas"));
+    ASSERT_NE(tas, nullptr);
+    EXPECT_TRUE(tas->is_visible_in_tree());
+    EXPECT_NE(tas->kotak(30), nullptr);
+    EXPECT_EQ(tas->kotak(31), nullptr);
     tangkap("panel_karakter_tas_1280.png");
 
     klik(panel().tombol_tab(ui::PanelKarakter::SPELLS));
@@ -238,12 +245,13 @@ TEST_F(KarakterLoopback, UnequipAllAndTheWornBoxMenuSendTheUnequipCommands) {
     auto got = terima_sampai([](const std::vector<Frame>& f) { return dengan_op(f, OP_LEPAS).size() >= 14; });
     EXPECT_EQ(dengan_op(got, OP_LEPAS).size(), 14u);
 
-    // An empty box opens nothing; a worn one its menu, whose UNEQUIP sends that part.
+    // An empty box opens nothing; a worn one the item panel, whose UNEQUIP sends that part.
     klik(panel().kotak_pakai(12)->tombol());
-    EXPECT_FALSE(panel().menu_pakai()->visible());
+    EXPECT_FALSE(u.info_barang().terbuka());
     klik(panel().kotak_pakai(3)->tombol());
-    ASSERT_TRUE(panel().menu_pakai()->visible());
-    klik(panel().menu_pakai());
+    ASSERT_TRUE(u.info_barang().terbuka());
+    ASSERT_NE(u.info_barang().tombol("UNEQUIP"), nullptr);
+    klik(u.info_barang().tombol("UNEQUIP"));
     got = terima_sampai([](const std::vector<Frame>& f) { return !dengan_op(f, OP_LEPAS).empty(); });
     ASSERT_EQ(dengan_op(got, OP_LEPAS).size(), 1u);
     EXPECT_EQ(dengan_op(got, OP_LEPAS)[0], (Bytes{4}));  // the helm's part
