@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     antarmuka.masukan_dunia.connect([&](const mesin::InputEvent& e) { adegan.masukan(e); });
 
     adegan.mulai(app.user_args(), &app);
+    adegan.pasang_pintasan(antarmuka, &app);
     sesi::jadwalkan_tangkapan(app, sesi::baca_opsi_tangkapan(app.user_args()));
     auto sentuh = sesi::jadwalkan_sentuh(app, antarmuka, adegan, sesi::baca_opsi_sentuh(app.user_args()));
     // For the start-up benchmark: quit once the first frame is on the screen.

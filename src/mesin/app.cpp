@@ -402,7 +402,10 @@ void App::set_window_size(int w, int h) {
 }
 
 void App::show_keyboard(bool show) {
-    if (show) SDL_StartTextInput(); else SDL_StopTextInput();
+    // On a desktop, text input stays on when a field lets go of the focus:
+    // the keyboard shortcuts act on typed characters. Only a mobile
+    // system's on-screen keyboard is put away.
+    if (show || !is_mobile()) SDL_StartTextInput(); else SDL_StopTextInput();
 }
 
 bool App::keyboard_visible() const { return _window && SDL_IsScreenKeyboardShown(_window); }

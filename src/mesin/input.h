@@ -33,7 +33,9 @@ inline constexpr int32_t F9 = from_scancode(66);
 inline constexpr int32_t F10 = from_scancode(67);
 inline constexpr int32_t F11 = from_scancode(68);
 inline constexpr int32_t F12 = from_scancode(69);
+inline constexpr int32_t CAPSLOCK = from_scancode(57);
 inline constexpr int32_t PRINTSCREEN = from_scancode(70);
+inline constexpr int32_t SCROLLLOCK = from_scancode(71);
 inline constexpr int32_t INSERT = from_scancode(73);
 inline constexpr int32_t HOME = from_scancode(74);
 inline constexpr int32_t PAGEUP = from_scancode(75);
@@ -49,9 +51,11 @@ inline constexpr int32_t KP_PLUS = from_scancode(87);
 inline constexpr int32_t LCTRL = from_scancode(224);
 inline constexpr int32_t LSHIFT = from_scancode(225);
 inline constexpr int32_t LALT = from_scancode(226);
+inline constexpr int32_t LGUI = from_scancode(227);
 inline constexpr int32_t RCTRL = from_scancode(228);
 inline constexpr int32_t RSHIFT = from_scancode(229);
 inline constexpr int32_t RALT = from_scancode(230);
+inline constexpr int32_t RGUI = from_scancode(231);
 inline constexpr int32_t AC_BACK = from_scancode(270);
 }  // namespace key
 

@@ -124,13 +124,14 @@ void TestDriver::touch_down(int finger, Vec2 pos) {
 void TestDriver::touch_move(int finger, Vec2 pos) { _touch(InputType::TouchMotion, finger, pos); }
 void TestDriver::touch_up(int finger, Vec2 pos) { _touch(InputType::TouchUp, finger, pos); }
 
-void push_key(App& app, int32_t keycode, uint16_t mods, bool down) {
+void push_key(App& app, int32_t keycode, uint16_t mods, bool down, bool repeat) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = keycode;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
     e.key.keysym.mod = mods;
+    e.key.repeat = repeat ? 1 : 0;
     app.push_sdl_event(e);
 }
 

@@ -16,7 +16,8 @@ namespace mesin {
 // coordinates. The test driver and the client's scripted touch use it.
 void push_touch(App& app, InputType type, int finger, Vec2 pos, Vec2 relative = {});
 // A key press or release, and typed text, through the same path.
-void push_key(App& app, int32_t keycode, uint16_t mods, bool down);
+// A held key's repeats carry `repeat` (the system's auto-repeat).
+void push_key(App& app, int32_t keycode, uint16_t mods, bool down, bool repeat = false);
 void push_text(App& app, const std::string& utf8);
 
 class TestDriver {

@@ -1,5 +1,6 @@
 #include "sesi/adegan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "mesin/log.h"
 #include "mesin/settings.h"
 #include "mesin/timers.h"
+#include "pintasan/pintasan_pc.h"
+#include "ui/antarmuka_ui.h"
 
 namespace sesi {
 
@@ -106,9 +109,11 @@ void Adegan::mulai(const std::vector<std::string>& args, mesin::App* app) {
 }
 
 void Adegan::masukan(const mesin::InputEvent& e) {
+    if (e.type == mesin::InputType::Key) _dunia.tombol.ctrl = (e.mods & mesin::keymod::CTRL) != 0;
+    // The shortcuts come before the world's own keys (walking, Escape).
+    if (_pintasan && _pintasan->tangani(e)) return;
     if (e.type == mesin::InputType::Key) {
         dunia::TombolJalan& t = _dunia.tombol;
-        t.ctrl = (e.mods & mesin::keymod::CTRL) != 0;
         switch (e.keycode) {
             case mesin::key::UP: t.atas = e.pressed; return;
             case mesin::key::RIGHT: t.kanan = e.pressed; return;
@@ -118,6 +123,10 @@ void Adegan::masukan(const mesin::InputEvent& e) {
         }
     }
     _sasaran.masukan(e);
+}
+
+void Adegan::pasang_pintasan(ui::AntarmukaUi& antarmuka, mesin::App* app) {
+    _pintasan = std::make_unique<pintasan::PintasanPc>(_dunia, antarmuka, app);
 }
 
 void Adegan::frame(double dt) {
@@ -321,6 +330,18 @@ void Adegan::_sambung_antarmuka() {
         }),
         sambung(u.tukar_batal, [this] { _tukar_batal(); }),
         // Keys, the HUD and its button editor.
+        sambung(u.makan_barang, [&c](int slot) { c.send_makan(slot); }),
+        sambung(u.pegang_barang, [this, &c](int slot) {
+            c.send_pegang(slot);
+            _segarkan_perlengkapan();
+        }),
+        sambung(u.lempar_barang, [&c](int slot) { c.send_lempar(slot); }),
+        sambung(u.beri_barang, [&c](int slot, bool semua) { c.send_beri_barang(slot, semua); }),
+        sambung(u.beri_emas, [&c](int64_t jumlah) {
+            if (jumlah > 0) c.send_beri_gold((uint32_t)std::min<int64_t>(jumlah, UINT32_MAX));
+        }),
+        sambung(u.pungut_jenis, [&c](int jenis) { c.send_pungut_jenis(jenis); }),
+        sambung(u.buka_pintu, [&c] { c.send_buka(); }),
 
         // Bag, NPC dialogs and shops, trade, crafting.
 
@@ -594,6 +615,8 @@ void Adegan::_akhiri_sesi(const std::string& pesan) {
     // A trade partner is an entity of this session's map.
     _tukar_lawan = 0;
     _tukar_pemrakarsa = false;
+    // A key's question of this session is not answered in the next.
+    if (_pintasan) _pintasan->batal();
     // The world forgets the session's map state; the scripted menu choice
     // may be made again in the next session.
     _dunia.kosongkan_sesi();

@@ -44,6 +44,13 @@ class Canvas;
 struct InputEvent;
 }  // namespace mesin
 
+namespace pintasan {
+class PintasanPc;
+}
+namespace ui {
+class AntarmukaUi;
+}
+
 namespace sesi {
 
 inline constexpr int COBA_MASUK_MAKS = 3;
@@ -99,6 +106,10 @@ public:
     // Input that no interface element took: the arrow keys and Ctrl for
     // walking, the rest to the world's pointer and key handling.
     void masukan(const mesin::InputEvent& e);
+    // The keyboard shortcuts on the real interface (the scene's tests run
+    // without them); app takes the screenshots (none when null).
+    void pasang_pintasan(ui::AntarmukaUi& antarmuka, mesin::App* app);
+    pintasan::PintasanPc* pintasan() { return _pintasan.get(); }
     // One frame: the client's network step, then the world's step.
     void frame(double dt);
 
@@ -188,6 +199,7 @@ private:
     std::unique_ptr<aset::QvChar> _karakter_pratinjau;
     // Made at the first login and kept for the scene's life.
     std::unique_ptr<aset::QvSuara> _suara;
+    std::unique_ptr<pintasan::PintasanPc> _pintasan;
 
     std::string _sandi;  // memory only: never logged, shown or written
     bool _di_dunia_sesi = false;

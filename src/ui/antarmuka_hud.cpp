@@ -1,10 +1,36 @@
 // The keyboard shortcuts, the HUD and its button editor.
 #include "ui/antarmuka_ui.h"
 
+#include "ui/hud_konfirmasi.h"
+#include "ui/kotak_chat.h"
+
 namespace ui {
 
-void AntarmukaUi::_pasang_hud() {}
+void AntarmukaUi::_pasang_hud() {
+    _konfirmasi = pasang_panel<PanelKonfirmasi>();
+    _konfirmasi->hide();
+}
 
 bool AntarmukaUi::_buka_panel_hud(dunia::JenisPanel) { return false; }
+
+void AntarmukaUi::tanya_keluar() {
+    _konfirmasi->tanya("Log out of the game?", "Exit", [this] { keluar_permainan.emit(); });
+}
+
+void AntarmukaUi::tekan_hotbar(int sel) {
+    if (sel < 1 || sel > Simpanan::SEL_HOTBAR) return;
+    const std::vector<dunia::SihirHotbar> hotbar = sihir_hotbar_aktif();
+    if ((size_t)sel > hotbar.size()) return;
+    rapal_sihir_slot(hotbar[(size_t)sel - 1].slot);
+}
+
+void AntarmukaUi::rapal_sihir_slot(int slot) {
+    auto it = _simpan.sihir.find(slot);
+    if (it == _simpan.sihir.end()) return;
+    const protokol::InfoSihir& s = it->second;
+    // Kind 1 asks the player a question before it is cast.
+    if (s.jenis == 1) chat().tanya_sihir(slot, s);
+    else rapal.emit(slot, s.jenis, "");
+}
 
 }  // namespace ui

@@ -84,6 +84,13 @@ struct PeristiwaUi {
     mesin::Signal<> tukar_batal;
 
     // --- keys, the HUD and its button editor ------------------------------
+    mesin::Signal<int> makan_barang;          // bag slot
+    mesin::Signal<int> pegang_barang;         // bag slot
+    mesin::Signal<int> lempar_barang;         // bag slot
+    mesin::Signal<int, bool> beri_barang;     // bag slot, all of it
+    mesin::Signal<int64_t> beri_emas;         // amount
+    mesin::Signal<int> pungut_jenis;          // 0 one item, 1 all on the tile, 3 all around
+    mesin::Signal<> buka_pintu;
 
     // --- bag, NPC dialogs and shops, trade, crafting -------------------------
 
