@@ -511,6 +511,26 @@ bool SettingsFile::erase(std::string_view section, std::string_view key) {
     return write_file_atomic(_path, format_settings(l.data));
 }
 
+bool SettingsFile::set_section(std::string_view section, const SettingsSection& keys) {
+    for (const auto& [key, value] : keys)
+        if (!depth_ok(value, 0)) {
+            log_line(strf("[pengaturan] nilai %.*s / %s bersarang terlalu dalam, tidak disimpan", (int)section.size(),
+                          section.data(), key.c_str()));
+            return false;
+        }
+    std::lock_guard<std::mutex> lock(_mu);
+    Loaded l = _load_locked();
+    if (!l.writable) return false;
+    auto s = l.data.find(section);
+    if (keys.empty()) {
+        if (s == l.data.end()) return true;
+        l.data.erase(s);
+    } else {
+        l.data[std::string(section)] = keys;
+    }
+    return write_file_atomic(_path, format_settings(l.data));
+}
+
 std::vector<std::string> SettingsFile::sections() {
     std::vector<std::string> out;
     for (const auto& entry : load()) out.push_back(entry.first);

@@ -129,6 +129,9 @@ public:
     // Removes one key (and its section when that becomes empty). True when the
     // key is gone afterwards.
     bool erase(std::string_view section, std::string_view key);
+    // Replaces a whole section with these keys in one write (an empty one
+    // removes the section). False as for set().
+    bool set_section(std::string_view section, const SettingsSection& keys);
 
     std::vector<std::string> sections();
     std::vector<std::string> keys(std::string_view section);

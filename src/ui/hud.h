@@ -5,10 +5,16 @@
 // front screen. The other HUD elements join it as their panels are built.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gui/control.h"
+#include "mesin/settings.h"
 #include "mesin/signal.h"
 #include "ui/ui_gaya.h"
 
@@ -30,6 +36,32 @@ enum class KontrolGerak : uint8_t { JOYSTICK, DPAD };
 const char* teks_kontrol_gerak(KontrolGerak k);
 // An unknown stored value means the joystick.
 KontrolGerak kontrol_gerak_dari(const std::string& teks);
+
+// The user's placement of one HUD element over its default: an offset, a
+// scale about its centre, and (for the resizable ones) a change of size.
+struct NilaiTata {
+    float dx = 0, dy = 0, skala = 1, dw = 0, dh = 0;
+    bool bawaan() const { return dx == 0 && dy == 0 && skala == 1 && dw == 0 && dh == 0; }
+    bool operator==(const NilaiTata&) const = default;
+};
+// The layout of one display mode: element key to value (absent: the default).
+using Tata = std::map<std::string, NilaiTata>;
+
+inline constexpr float SKALA_TATA_MIN = 0.6f, SKALA_TATA_MAKS = 1.8f;
+// A stored value as the layout reads it: [dx, dy, scale, dw, dh], the scale
+// clamped, a missing size change 0; a list shorter than three items, or any
+// number that is not finite, gives the default.
+NilaiTata nilai_tata_dari(const mesin::SettingsValue::List& v);
+mesin::SettingsValue::List daftar_tata(const NilaiTata& n);
+// The settings section of a mode's layout ("tata_tablet", "tata_hp").
+std::string bagian_tata(ModeTampilan mode);
+
+// A HUD element the layout places: its key, its control, its display name.
+struct ElemenTata {
+    std::string kunci;
+    gui::Control* kontrol = nullptr;
+    std::string nama;
+};
 
 class Hud : public gui::Control {
 public:
@@ -71,7 +103,56 @@ public:
     // The movement control's direction changes (0 to 3, -1 none).
     mesin::Signal<int> arah_berubah;
 
+    // --- the layout ------------------------------------------------------------
+    // Every element the layout can place, in this order, with its display name.
+    struct KunciTata {
+        const char* kunci;
+        const char* nama;
+    };
+    static const std::vector<KunciTata>& urutan_tata();
+    // Registers a control of the HUD as a layout element (one line per
+    // element, from whoever builds it); a key outside the order is refused.
+    // The control must stay a child of the HUD while it is registered.
+    bool daftar_elemen(const std::string& kunci, gui::Control* kontrol);
+    void lepas_elemen(const std::string& kunci);
+    // The registered elements in layout order.
+    std::vector<ElemenTata> elemen_tata() const;
+    static bool bisa_ubah_ukuran(const std::string& kunci) { return kunci == "chat" || kunci == "hotbar"; }
+    static mesin::Vec2 ukuran_min_tata(const std::string& kunci);
+    const Tata& tata() const { return _tata; }
+    // The layout in use, applied at once (nothing is saved).
+    void set_tata(Tata tata);
+    // Makes it the layout, replaces the mode's section in one settings
+    // write (only entries that differ from the default) and applies it.
+    void simpan_tata(Tata tata);
+    // Reads the mode's saved layout and applies it.
+    void muat_tata(ModeTampilan mode);
+    // Lays the layout over the elements' current default places and keeps
+    // every element on screen.
+    void terapkan_tata();
+    // The offset the last application gave the element (after keeping it on screen).
+    mesin::Vec2 geser_efektif(const std::string& kunci) const;
+    // An element's rectangle as drawn (its scale about its centre), in HUD coordinates.
+    mesin::Rect kotak_tampil(const gui::Control* c) const;
+    // Called after every application (the editor redraws).
+    mesin::Signal<> tata_diterapkan;
+
 private:
+    // What an application wrote into an element's offsets, so the next one
+    // can take it off again whatever the default placement did meanwhile.
+    struct Tulisan {
+        float l, t, r, b, dx, dy, dw, dh;
+    };
+    void _terapkan_satu(const ElemenTata& e);
+    void _muat_tata_saja(ModeTampilan mode);
+    void _tata_status();
+    std::map<std::string, gui::Control*> _elemen;
+    std::map<std::string, Tulisan> _tulisan;
+    std::map<std::string, mesin::Vec2> _geser;
+    Tata _tata;
+    std::optional<ModeTampilan> _mode_tata;  // the mode whose layout is loaded
+    bool _menerapkan = false;
+
     kontrol::KontrolArah* _kontrol = nullptr;
     gui::Label* _status = nullptr;
     KotakChat* _chat = nullptr;
