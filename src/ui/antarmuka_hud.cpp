@@ -1,6 +1,7 @@
 // The keyboard shortcuts, the HUD and its button editor.
 #include "ui/antarmuka_ui.h"
 
+#include "ui/atur_tombol.h"
 #include "ui/hud_konfirmasi.h"
 #include "ui/kotak_chat.h"
 
@@ -9,9 +10,20 @@ namespace ui {
 void AntarmukaUi::_pasang_hud() {
     _konfirmasi = pasang_panel<PanelKonfirmasi>();
     _konfirmasi->hide();
+    _atur = pasang_panel<AturTombol>(*_hud);
+    _atur->simpan_tata = [this](const Tata& t) { _hud->simpan_tata(t); };
 }
 
-bool AntarmukaUi::_buka_panel_hud(dunia::JenisPanel) { return false; }
+bool AntarmukaUi::_buka_panel_hud(dunia::JenisPanel panel) {
+    if (panel != dunia::JenisPanel::ATUR_TOMBOL) return false;
+    buka_atur_tombol();
+    return true;
+}
+
+void AntarmukaUi::buka_atur_tombol() {
+    tutup_semua();
+    _atur->buka_editor();
+}
 
 void AntarmukaUi::tanya_keluar() {
     _konfirmasi->tanya("Log out of the game?", "Exit", [this] { keluar_permainan.emit(); });

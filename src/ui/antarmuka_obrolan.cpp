@@ -27,7 +27,7 @@ void AntarmukaUi::_pasang_obrolan() {
     _menu->status = [this] { status_diminta.emit(); };
     _menu->keluar = [this] { keluar_permainan.emit(); };
     _menu->setting = [this] { buka_setting(); };
-    _menu->edit_tombol = [] { mesin::log_line("[ui] panel belum ada: atur_tombol"); };
+    _menu->edit_tombol = [this] { buka_atur_tombol(); };
     _menu->saklar_diubah = [this](Saklar s, bool nyala) {
         switch (s) {
             case Saklar::ANIMASI_SIHIR: set_animasi_sihir(nyala); break;

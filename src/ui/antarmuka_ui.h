@@ -116,6 +116,7 @@ class PanelPapan;
 class PopupKartu;
 class TeksLayar;
 class PanelKonfirmasi;
+class AturTombol;
 
 // The data folders tried in this order when none is known.
 std::vector<std::string> folder_calon();
@@ -398,6 +399,9 @@ public:
     // ======================================================================
     // Keys, the HUD and its button editor (antarmuka_hud.cpp).
     // ======================================================================
+    // The button editor: closes every panel and opens it above them.
+    void buka_atur_tombol();
+    AturTombol& atur_tombol() { return *_atur; }
     // Asks "Log out of the game?"; "Exit" raises keluar_permainan.
     void tanya_keluar();
     PanelKonfirmasi& panel_konfirmasi() { return *_konfirmasi; }
@@ -414,6 +418,7 @@ private:
     void _pasang_hud();
     bool _buka_panel_hud(dunia::JenisPanel panel);
     PanelKonfirmasi* _konfirmasi = nullptr;
+    AturTombol* _atur = nullptr;
 
 public:
     // ======================================================================
