@@ -58,6 +58,12 @@ TEST_F(PintasanX11, DThenBDropsSlotTwoAndScrollLockWritesAPicture) {
     const std::string jendela = cari.keluaran().substr(0, cari.keluaran().find('\n'));
     ASSERT_EQ(xdotool({"windowfocus", "--sync", jendela}), 0);
     usleep(1000000);
+    // Enter puts the keyboard in the chat field; a press on the map takes it
+    // out again. Typed characters must still reach the shortcuts after that.
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    usleep(300000);
+    ASSERT_EQ(xdotool({"mousemove", "--window", jendela, "400", "250", "click", "1"}), 0);
+    usleep(500000);
     const size_t awal = server->keluaran().size();
     ASSERT_EQ(xdotool({"type", "--delay", "150", "d"}), 0);
     ASSERT_TRUE(k.tunggu("[chat] Drop what?", 10)) << k.keluaran();
