@@ -12,6 +12,11 @@ void AntarmukaUi::_pasang_hud() {
     _konfirmasi->hide();
     _atur = pasang_panel<AturTombol>(*_hud);
     _atur->simpan_tata = [this](const Tata& t) { _hud->simpan_tata(t); };
+    // The HUD's own numbers from the merged stats record.
+    stats_berubah.connect([this](const protokol::Stats& s) {
+        if (s.exp || s.exp_persen) _hud->set_exp(s.exp.value_or(0), s.exp_persen.value_or(0));
+    });
+    sesi_berakhir.connect([this] { _hud->set_exp(0, 0); });
 }
 
 bool AntarmukaUi::_buka_panel_hud(dunia::JenisPanel panel) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "gui/widgets.h"
+#include "mesin/log.h"
+#include "mesin/text.h"
 #include "kontrol/joystick.h"
 #include "kontrol/tombol_arah.h"
 #include "ui/kotak_chat.h"
@@ -56,6 +58,18 @@ Hud::Hud() {
     daftar_elemen("menu", _menu);
     resized.connect([this] { tata_letak(_mode); });
 
+    _exp = add<ProgressBar>();
+    _exp->name = "bar_exp";
+    _exp->mouse_filter = MouseFilter::Ignore;
+    _exp->set_range(0, 100);
+    UiGaya::warnai_bar(_exp, Color(0.85f, 0.68f, 0.32f, 0.85f));
+    _exp->set_anchors(0, 1, 1, 1);
+    _exp->set_offsets(0, -TINGGI_EXP, 0, 0);
+    _label_exp = UiGaya::label_bar(_exp);
+    _label_exp->set_color(Color(1, 1, 1));
+    _label_exp->set_outline(2, Color(0, 0, 0, 0.8f));
+    set_exp(0, 0);
+
     pasang_kontrol(KontrolGerak::JOYSTICK);
     tata_letak(_mode);
 }
@@ -71,7 +85,7 @@ void Hud::tata_letak(ModeTampilan mode) {
     const float ruang = lebar - kiri - kanan - 20 - CHAT_MIN;
     const float kotak = std::clamp(std::floor((ruang - 24) / 5), 48.0f, hp ? KOTAK_HOTBAR_HP : KOTAK_HOTBAR);
     const float lebar_hotbar = 5 * kotak + 24, tinggi_hotbar = 2 * kotak + 6;
-    const float atas = hp ? -30 - tinggi_hotbar : ATAS_BAWAH;
+    const float atas = (hp ? -30 - tinggi_hotbar : ATAS_BAWAH) - ANGKAT_EXP;
     if (!_mode_tata || *_mode_tata != mode) {
         _mode_tata = mode;
         _tata = Tata{};
@@ -80,7 +94,7 @@ void Hud::tata_letak(ModeTampilan mode) {
     // The keyboard's rise keeps the chat box; placed again once it is down.
     if (!_chat->terangkat()) {
         _chat->set_anchors(0, 1, 1, 1);
-        _chat->set_offsets(kiri, atas, -(kanan + lebar_hotbar + 20), -30);
+        _chat->set_offsets(kiri, atas, -(kanan + lebar_hotbar + 20), -30 - ANGKAT_EXP);
         _chat->lupakan_dasar();
     }
     terapkan_tata();
@@ -96,7 +110,7 @@ void Hud::pasang_kontrol(KontrolGerak jenis) {
     else k = std::make_unique<kontrol::Joystick>();
     k->name = "gerak";
     k->set_anchors(0, 1, 0, 1);
-    k->set_offsets(TEPI_BAWAH, ATAS_BAWAH, TEPI_BAWAH + UKURAN_BAWAH, ATAS_BAWAH + UKURAN_BAWAH);
+    k->set_offsets(TEPI_BAWAH, ATAS_BAWAH - ANGKAT_EXP, TEPI_BAWAH + UKURAN_BAWAH, ATAS_BAWAH - ANGKAT_EXP + UKURAN_BAWAH);
     k->set_modulate(Color(1, 1, 1, _alfa));
     k->arah_berubah.connect([this](int a) { arah_berubah.emit(a); });
     _kontrol = static_cast<kontrol::KontrolArah*>(add_child(std::move(k)));
@@ -116,6 +130,11 @@ void Hud::set_alfa_tombol(float alfa) {
     _alfa = alfa;
     if (_kontrol) _kontrol->set_modulate(Color(1, 1, 1, alfa));
     _menu->set_modulate(Color(1, 1, 1, alfa));
+}
+
+void Hud::set_exp(int64_t exp, int persen) {
+    _exp->set_value(std::clamp(persen, 0, 100));
+    _label_exp->set_text(mesin::strf("EXP  %s   %d%%", mesin::thousands(exp).c_str(), persen));
 }
 
 void Hud::set_status(const std::string& teks) {

@@ -21,6 +21,7 @@
 namespace gui {
 class Button;
 class Label;
+class ProgressBar;
 }
 namespace kontrol {
 class KontrolArah;
@@ -69,6 +70,9 @@ public:
     static constexpr float UKURAN_BAWAH = 180.0f;
     static constexpr float ATAS_BAWAH = -210.0f;   // from the bottom edge
     static constexpr float TEPI_BAWAH = 30.0f;
+    // The experience bar along the bottom edge; the bottom row stands that
+    // much higher.
+    static constexpr float TINGGI_EXP = 20.0f, ANGKAT_EXP = 22.0f;
     // The status line under the minimap's place in the right column.
     static constexpr float STATUS_KIRI = -232.0f, STATUS_KANAN = -12.0f;
     static constexpr float STATUS_ATAS = 142.0f, STATUS_TINGGI = 26.0f;
@@ -87,6 +91,10 @@ public:
     void set_status(const std::string& teks);
     gui::Label* label_status() const { return _status; }
     Minimap* minimap() const { return _minimap; }
+    // The experience and its percentage: "EXP  12,345   67%".
+    void set_exp(int64_t exp, int persen);
+    gui::ProgressBar* bar_exp() const { return _exp; }
+    gui::Label* label_exp() const { return _label_exp; }
 
     // --- chat box and menu button -------------------------------------------
     // The menu button: right-anchored, x -296 to -240, y 10 to 58.
@@ -159,6 +167,8 @@ private:
     gui::Button* _menu = nullptr;
     ModeTampilan _mode = ModeTampilan::TABLET;
     Minimap* _minimap = nullptr;
+    gui::ProgressBar* _exp = nullptr;
+    gui::Label* _label_exp = nullptr;
     float _alfa = 0.75f;
 };
 

@@ -462,13 +462,13 @@ TEST_F(Obrolan, TheDisplayModeChangeRelaysTheOpenPanelsAndTheChatBox) {
     d.step();
     EXPECT_FLOAT_EQ(u->panel_menu().kotak_setting()->separation(), 14);
     // Tablet: the chat box's top at the movement control's top.
-    EXPECT_FLOAT_EQ(c().global_rect().y, 720 + ui::Hud::ATAS_BAWAH);
+    EXPECT_FLOAT_EQ(c().global_rect().y, 720 + ui::Hud::ATAS_BAWAH - ui::Hud::ANGKAT_EXP);
     u->terapkan_tampilan(ui::ModeTampilan::HP, false);
     d.step(2);
     EXPECT_FLOAT_EQ(u->panel_menu().kotak_setting()->separation(), 8);
     // Phone: the box's top at the hotbar's top (two 60 cells and a gap), in
-    // the magnified view.
-    EXPECT_FLOAT_EQ(c().global_rect().y + c().global_rect().h, u->tree().view_size().y - 30);
+    // the magnified view, above the experience bar.
+    EXPECT_FLOAT_EQ(c().global_rect().y + c().global_rect().h, u->tree().view_size().y - 30 - ui::Hud::ANGKAT_EXP);
     EXPECT_FLOAT_EQ(c().global_rect().h, 2 * 60 + 6);
     u->terapkan_tampilan(ui::ModeTampilan::TABLET, false);
 }

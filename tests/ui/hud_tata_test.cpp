@@ -178,3 +178,26 @@ TEST_F(HudTataUi, ALayoutSavedLargeKeepsEveryElementOnScreenSmall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HudExp, TheBarShowsTheMergedExperienceWithThousandsSeparators) {
+    ui::AntarmukaUi u;
+    protokol::Stats s;
+    s.exp = 1234567;
+    s.exp_persen = 42;
+    u.set_stats(s);
+    EXPECT_EQ(u.hud().label_exp()->text(), "EXP  1,234,567   42%");
+    EXPECT_DOUBLE_EQ(u.hud().bar_exp()->value(), 42);
+    // A later record with the percentage only keeps the experience.
+    protokol::Stats t;
+    t.exp_persen = 43;
+    u.set_stats(t);
+    EXPECT_EQ(u.hud().label_exp()->text(), "EXP  1,234,567   43%");
+    // A percentage out of range fills the bar at most.
+    t.exp_persen = 250;
+    u.set_stats(t);
+    EXPECT_DOUBLE_EQ(u.hud().bar_exp()->value(), 100);
+}
+
+}  // namespace
