@@ -163,28 +163,12 @@ std::string nama_tangkapan(const std::tm& w, const std::function<bool(const std:
 
 PintasanPc::PintasanPc(dunia::Dunia& dunia, ui::AntarmukaUi& ui, mesin::App* app)
     : _dunia(dunia), _ui(ui), _app(app) {
-    // Stand-ins until the character panel and the spell panel take these over.
-    sumber.daftar_pakai = [this] {
-        std::vector<std::pair<int, std::string>> d;
-        const auto& status = _ui.simpanan().status_karakter;
-        if (!status) return d;
-        for (size_t i = 0; i < status->pakai.size(); ++i)
-            if (!status->pakai[i].nama.empty()) d.emplace_back((int)i, status->pakai[i].nama);
-        return d;
-    };
-    sumber.buka_tab_karakter = [this](int tab) {
-        _ui.buka_panel(tab == 0 ? JenisPanel::TAS : tab == 1 ? JenisPanel::SIHIR : JenisPanel::KARAKTER);
-    };
-    sumber.rapal_slot = [this](int slot) { _ui.rapal_sihir_slot(slot); };
-    sumber.tanya_drop_gold = [this] {
-        const int64_t emas = _ui.stats().gold.value_or(0);
-        _ui.tanya_lewat_chat("Gold", mesin::strf("Drop how much gold? (you have %s)", mesin::thousands(emas).c_str()),
-                             [this](const std::string& jawab) {
-                                 const auto n = angka_jawaban(jawab);
-                                 const int64_t jumlah = std::min(n.value_or(0), _ui.stats().gold.value_or(0));
-                                 if (jumlah > 0) _ui.drop_gold.emit(jumlah);
-                             });
-    };
+    // The character panel's worn list and tabs, the spell book's casting and
+    // the bag's gold question (tests may put others in).
+    sumber.daftar_pakai = [this] { return _ui.daftar_pakai(); };
+    sumber.buka_tab_karakter = [this](int tab) { _ui.buka_tab_karakter(tab); };
+    sumber.rapal_slot = [this](int slot) { _ui.rapal_slot(slot); };
+    sumber.tanya_drop_gold = [this] { _ui.tanya_drop_gold(); };
 }
 
 bool PintasanPc::_ada_peta() const { return _ui.di_dunia() && _dunia.map_w > 0 && _dunia.map_h > 0; }
@@ -270,11 +254,11 @@ bool PintasanPc::_tekan(const InputEvent& e) {
 bool PintasanPc::_ketik(char c) {
     const bool shift = (_mods & keymod::SHIFT) != 0;
     if (c >= '1' && c <= '9') {
-        _ui.tekan_hotbar(c - '0');
+        _ui.ketuk_hotbar(c - '0');
         return true;
     }
     switch (c) {
-        case '0': _ui.tekan_hotbar(10); return true;
+        case '0': _ui.ketuk_hotbar(10); return true;
         case '\'': _ui.mulai_obrolan(0); return true;
         case '"': _ui.mulai_obrolan(ui::KotakChat::MODE_BISIK); return true;
         case '!': _ui.mulai_obrolan(1); return true;

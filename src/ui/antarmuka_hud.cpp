@@ -2,6 +2,7 @@
 #include "ui/antarmuka_ui.h"
 
 #include "ui/atur_tombol.h"
+#include "ui/hotbar.h"
 #include "ui/hud_konfirmasi.h"
 #include "ui/kotak_chat.h"
 
@@ -19,6 +20,13 @@ void AntarmukaUi::_pasang_hud() {
     sesi_berakhir.connect([this] { _hud->set_exp(0, 0); });
 }
 
+void AntarmukaUi::_pasang_hud_akhir() {
+    // The other groups' HUD elements, built by now, join the layout.
+    _hud->daftar_elemen("hotbar", _hotbar);
+    _hud->daftar_elemen("papan", _area_papan);
+    _hud->terapkan_tata();
+}
+
 bool AntarmukaUi::_buka_panel_hud(dunia::JenisPanel panel) {
     if (panel != dunia::JenisPanel::ATUR_TOMBOL) return false;
     buka_atur_tombol();
@@ -32,22 +40,6 @@ void AntarmukaUi::buka_atur_tombol() {
 
 void AntarmukaUi::tanya_keluar() {
     _konfirmasi->tanya("Log out of the game?", "Exit", [this] { keluar_permainan.emit(); });
-}
-
-void AntarmukaUi::tekan_hotbar(int sel) {
-    if (sel < 1 || sel > Simpanan::SEL_HOTBAR) return;
-    const std::vector<dunia::SihirHotbar> hotbar = sihir_hotbar_aktif();
-    if ((size_t)sel > hotbar.size()) return;
-    rapal_sihir_slot(hotbar[(size_t)sel - 1].slot);
-}
-
-void AntarmukaUi::rapal_sihir_slot(int slot) {
-    auto it = _simpan.sihir.find(slot);
-    if (it == _simpan.sihir.end()) return;
-    const protokol::InfoSihir& s = it->second;
-    // Kind 1 asks the player a question before it is cast.
-    if (s.jenis == 1) chat().tanya_sihir(slot, s);
-    else rapal.emit(slot, s.jenis, "");
 }
 
 }  // namespace ui

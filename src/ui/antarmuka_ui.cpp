@@ -86,6 +86,7 @@ AntarmukaUi::AntarmukaUi() {
     _pasang_karakter();
     _pasang_sihir();
     _pasang_sosial();
+    _pasang_hud_akhir();
 
     muat_pengaturan();
     // A hand-edited value may be anything: out of range is clamped, a

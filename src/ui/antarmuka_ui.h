@@ -405,17 +405,13 @@ public:
     // Asks "Log out of the game?"; "Exit" raises keluar_permainan.
     void tanya_keluar();
     PanelKonfirmasi& panel_konfirmasi() { return *_konfirmasi; }
-    // Hotbar cell 1 to 10 of the active hotbar, as a tap on it (the keys 1..0).
-    // Until the hotbar exists, the stand-in hotbar's spell is cast.
-    void tekan_hotbar(int sel);
-    // A spell slot used as a tap on its spell box would: a spell that asks
-    // a question asks it through the chat, any other is cast.
-    void rapal_sihir_slot(int slot);
 
 private:
     // Each group builds and wires its panels once, from the constructor, and
     // opens its panels by kind (false when the kind is not its own).
     void _pasang_hud();
+    // After every group: registers their HUD elements with the layout.
+    void _pasang_hud_akhir();
     bool _buka_panel_hud(dunia::JenisPanel panel);
     PanelKonfirmasi* _konfirmasi = nullptr;
     AturTombol* _atur = nullptr;

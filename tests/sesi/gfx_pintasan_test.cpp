@@ -14,7 +14,9 @@
 #include "pintasan/pintasan_pc.h"
 #include "sesi/antarmuka_loopback.h"
 #include "support/folder_pengguna.h"
+#include "gui/rich_text.h"
 #include "ui/hud_konfirmasi.h"
+#include "ui/popup.h"
 #include "ui/kotak_chat.h"
 
 namespace {
@@ -290,8 +292,9 @@ TEST_F(PintasanLoopback, InterfaceShortcuts) {
     EXPECT_NEAR(u.volume(), vol, 1e-9);
     // "?" opens the help pop-up.
     tekan(huruf('?'));
-    ASSERT_TRUE(u.simpanan().popup.has_value());
-    EXPECT_NE(u.simpanan().popup->find("Pintasan keyboard (sama seperti client PC)"), std::string::npos);
+    ASSERT_TRUE(u.popup().terbuka());
+    EXPECT_NE(u.popup().teks()->get_parsed_text().find("Pintasan keyboard (sama seperti client PC)"), std::string::npos);
+    u.popup().tutup();
     // "a" switches auto-hunt on and off.
     tekan(huruf('a'));
     EXPECT_TRUE(a.world().buru_aktif);

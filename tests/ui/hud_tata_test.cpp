@@ -73,12 +73,14 @@ protected:
 TEST_F(HudTataUi, TheElementsThatExistAreListedInLayoutOrder) {
     std::string kunci;
     for (const ui::ElemenTata& e : h().elemen_tata()) kunci += e.kunci + " ";
-    EXPECT_EQ(kunci, "gerak chat menu minimap ");
+    EXPECT_EQ(kunci, "papan gerak hotbar chat menu minimap ");
     // Another group's control joins with one line; an unknown key does not.
     auto* b = h().add<gui::Control>();
+    h().lepas_elemen("hotbar");
+    EXPECT_EQ(h().elemen_tata()[1].nama, "Joystick / D-Pad");
     EXPECT_TRUE(h().daftar_elemen("hotbar", b));
     EXPECT_FALSE(h().daftar_elemen("sesuatu", b));
-    EXPECT_EQ(h().elemen_tata()[1].nama, "Hotbar");
+    EXPECT_EQ(h().elemen_tata()[2].nama, "Hotbar");
 }
 
 TEST_F(HudTataUi, ANaNEntryLoadsAsTheDefaultAndAScaleOfFiveAs18) {
