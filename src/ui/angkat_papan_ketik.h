@@ -1,5 +1,5 @@
-// Raises a control above the on-screen keyboard while one of its fields has
-// the focus (the login card, the NPC dialog's input): its top and bottom
+// Raises a bottom-anchored control above the on-screen keyboard while one of
+// its fields has the focus (the login card): its top and bottom
 // offsets are captured once as its base; the rise is the keyboard's height
 // in view units plus a small gap plus the base bottom offset (never below 0),
 // so the control's bottom edge ends just above the keyboard, and it goes back
