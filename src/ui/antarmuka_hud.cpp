@@ -3,14 +3,12 @@
 
 #include "ui/atur_tombol.h"
 #include "ui/hotbar.h"
-#include "ui/hud_konfirmasi.h"
+#include "ui/dialog.h"
 #include "ui/kotak_chat.h"
 
 namespace ui {
 
 void AntarmukaUi::_pasang_hud() {
-    _konfirmasi = pasang_panel<PanelKonfirmasi>();
-    _konfirmasi->hide();
     _atur = pasang_panel<AturTombol>(*_hud);
     _atur->simpan_tata = [this](const Tata& t) { _hud->simpan_tata(t); };
     // The HUD's own numbers from the merged stats record.
@@ -39,7 +37,7 @@ void AntarmukaUi::buka_atur_tombol() {
 }
 
 void AntarmukaUi::tanya_keluar() {
-    _konfirmasi->tanya("Log out of the game?", "Exit", [this] { keluar_permainan.emit(); });
+    _dialog->konfirmasi("Log out of the game?", "Exit", [this] { keluar_permainan.emit(); });
 }
 
 }  // namespace ui

@@ -115,7 +115,6 @@ class PanelInfoPemain;
 class PanelPapan;
 class PopupKartu;
 class TeksLayar;
-class PanelKonfirmasi;
 class AturTombol;
 
 // The data folders tried in this order when none is known.
@@ -404,7 +403,6 @@ public:
     AturTombol& atur_tombol() { return *_atur; }
     // Asks "Log out of the game?"; "Exit" raises keluar_permainan.
     void tanya_keluar();
-    PanelKonfirmasi& panel_konfirmasi() { return *_konfirmasi; }
 
 private:
     // Each group builds and wires its panels once, from the constructor, and
@@ -413,7 +411,6 @@ private:
     // After every group: registers their HUD elements with the layout.
     void _pasang_hud_akhir();
     bool _buka_panel_hud(dunia::JenisPanel panel);
-    PanelKonfirmasi* _konfirmasi = nullptr;
     AturTombol* _atur = nullptr;
 
 public:

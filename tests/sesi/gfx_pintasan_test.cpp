@@ -15,7 +15,7 @@
 #include "sesi/antarmuka_loopback.h"
 #include "support/folder_pengguna.h"
 #include "gui/rich_text.h"
-#include "ui/hud_konfirmasi.h"
+#include "ui/dialog.h"
 #include "ui/popup.h"
 #include "ui/kotak_chat.h"
 
@@ -320,17 +320,19 @@ TEST_F(PintasanLoopback, LogOutAsksFirstAndExitEndsTheSession) {
     masuk();
     if (HasFatalFailure()) return;
     tekan(huruf('Q'));
-    ASSERT_TRUE(u.panel_konfirmasi().terbuka());
-    EXPECT_EQ(u.panel_konfirmasi().pesan()->text(), "Log out of the game?");
+    ui::PanelDialog& k = u.panel_dialog();
+    ASSERT_TRUE(k.terbuka());
+    EXPECT_EQ(k.teks()->get_parsed_text(), "Log out of the game?");
+    ASSERT_EQ(k.tombol_pilihan().size(), 2u);
     // Cancel keeps the game.
-    d.click(u.panel_konfirmasi().tombol_batal()->global_rect().center());
+    d.click(k.tombol_pilihan()[1]->global_rect().center());
     langkah();
-    EXPECT_FALSE(u.panel_konfirmasi().terbuka());
+    EXPECT_FALSE(k.terbuka());
     EXPECT_TRUE(a.di_dunia());
     tekan({'x', keymod::LALT});
-    ASSERT_TRUE(u.panel_konfirmasi().terbuka());
-    EXPECT_EQ(u.panel_konfirmasi().tombol_ya()->text(), "Exit");
-    d.click(u.panel_konfirmasi().tombol_ya()->global_rect().center());
+    ASSERT_TRUE(k.terbuka());
+    EXPECT_EQ(k.tombol_pilihan()[0]->text(), "Exit");
+    d.click(k.tombol_pilihan()[0]->global_rect().center());
     langkah();
     EXPECT_FALSE(a.di_dunia());
     // Without a world the keys do nothing.
