@@ -12,6 +12,7 @@
 #include "mesin/log.h"
 #include "mesin/settings.h"
 #include "mesin/text.h"
+#include "ui/ikon_sihir.h"
 #include "ui/ui_gaya.h"
 
 namespace ui {
@@ -207,7 +208,9 @@ void KotakChat::_segarkan_mode_obrolan() {
     if (_sihir_tanya) {
         _tombol_mode->set_text("Spell");
         const std::string t = mesin::trim(RichTextLabel::strip_markup(_sihir_tanya->info.tanya));
-        tempat = _sihir_tanya->info.nama + ": " + (t.empty() ? std::string("type your answer, then Enter") : t);
+        // The short name: a level or other suffix in brackets is left out.
+        tempat = IkonSihir::nama_dasar(_sihir_tanya->info.nama) + ": " +
+                 (t.empty() ? std::string("type your answer, then Enter") : t);
     } else if (_tanya) {
         _tombol_mode->set_text(_tanya->label);
         tempat = _tanya->pesan;

@@ -303,7 +303,7 @@ TEST_F(Obrolan, APromptTakesTheNextLineAndThenGivesTheFieldBack) {
     // A spell question: the answer goes out as the spell's cast.
     std::vector<std::tuple<int, int, std::string>> rapal;
     u->rapal.connect([&](int s, int j, const std::string& t) { rapal.emplace_back(s, j, t); });
-    c().tanya_sihir(4, protokol::InfoSihir{1, "Recall", "[b]Where to?[/b] "});
+    c().tanya_sihir(4, protokol::InfoSihir{1, "Recall (II)", "[b]Where to?[/b] "});
     d.step();
     EXPECT_EQ(c().tombol_mode()->text(), "Spell");
     EXPECT_EQ(c().isian()->placeholder(), "Recall: Where to?");
