@@ -44,7 +44,6 @@ void AntarmukaUi::_pasang_karakter() {
     p.set_sumber([this]() -> const std::map<int, protokol::InfoBarang>& { return isi_tas(); },
                  [this]() -> const std::map<int, protokol::InfoSihir>& { return isi_sihir(); });
     p.lepas_semua.connect([this] { lepas_semua.emit(); });
-    p.lepas_slot.connect([this](int slot) { lepas_slot.emit(slot); });
     p.pengaturan_diminta.connect([this](int jenis) { pengaturan_diminta.emit(jenis); });
     // A worn item opens the item panel (UNEQUIP / CLOSE), DROP the bag's gold question.
     p.pakai_ditekan.connect([this](int slot) {

@@ -173,12 +173,6 @@ PanelKarakter::PanelKarakter() : Panel("PanelKarakter", SifatPanel{true, true}) 
     _buat_kanan(badan);
     _buat_samping(badan);
 
-    _menu_pakai = add<PopupMenu>();
-    _menu_pakai->add_item("UNEQUIP");
-    _menu_pakai->id_pressed.connect([this](int) {
-        if (_slot_ditanya >= 0) lepas_slot.emit(_slot_ditanya);
-        _slot_ditanya = -1;
-    });
     _tas = []() -> const std::map<int, protokol::InfoBarang>& {
         static const std::map<int, protokol::InfoBarang> kosong;
         return kosong;
@@ -384,8 +378,6 @@ void PanelKarakter::bersihkan_sesi() {
     _judul->set_text("");
     _setelah_drag = false;
     set_process(false);
-    if (_menu_pakai->visible()) _menu_pakai->close();
-    _slot_ditanya = -1;
     for (KotakPakai* k : _kotak) k->kosongkan();
     _kisi->queue_free_children();
     _daftar->queue_free_children();
@@ -415,13 +407,6 @@ void PanelKarakter::_pilih_tab(int n) {
 
 void PanelKarakter::_helm_diubah(bool sembunyi) {
     if (_saklar.ubah(sembunyi)) pengaturan_diminta.emit(SaklarHelm::PENGATURAN_HELM);
-}
-
-void PanelKarakter::tanya_lepas(int slot) {
-    if (slot < 0 || slot >= SLOT_PAKAI || !_kotak[(size_t)slot]->terisi()) return;
-    _slot_ditanya = slot;
-    const mesin::Rect r = _kotak[(size_t)slot]->global_rect();
-    _menu_pakai->popup({r.x + r.w - 8, r.y + 8});
 }
 
 // --- refreshing -------------------------------------------------------------------------------

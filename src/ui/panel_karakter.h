@@ -139,8 +139,6 @@ public:
     // Worn entries with a name, as (slot, name), for the unequip question.
     std::vector<std::pair<int, std::string>> daftar_pakai() const;
 
-    // The worn item's action menu ("UNEQUIP" raises `lepas_slot`) at its box.
-    void tanya_lepas(int slot);
     void segarkan_tunda();
     void segarkan();
     int jumlah_segarkan() const { return _jumlah_segarkan; }
@@ -148,7 +146,6 @@ public:
 
     mesin::Signal<> lepas_semua;
     mesin::Signal<int> pakai_ditekan;  // a worn box was pressed (its slot)
-    mesin::Signal<int> lepas_slot;
     mesin::Signal<> drop_diminta;
     mesin::Signal<int> pengaturan_diminta;
     mesin::Signal<dunia::JenisPanel> buka_lain;  // a shortcut closed the panel to open another
@@ -159,7 +156,6 @@ public:
     gui::Button* tombol_lepas_semua() const { return _lepas_semua; }
     gui::Button* tombol_drop() const { return _drop; }
     Centang* centang_helm() const { return _helm; }
-    gui::PopupMenu* menu_pakai() const { return _menu_pakai; }
     KotakPakai* kotak_pakai(int slot) const { return _kotak[(size_t)slot]; }
     gui::GridContainer* kisi() const { return _kisi; }
     gui::VBox* daftar() const { return _daftar; }
@@ -216,8 +212,6 @@ private:
     gui::VBox* _isi = nullptr;
     gui::GridContainer* _kisi = nullptr;
     gui::VBox* _daftar = nullptr;
-    gui::PopupMenu* _menu_pakai = nullptr;
-    int _slot_ditanya = -1;
 
     bool _antri = false;          // a refresh is queued for the end of the frame
     bool _setelah_drag = false;   // a refresh waits for the running drag to end
