@@ -16,6 +16,7 @@
 #include "gui/widgets.h"
 #include "kontrol/kotak_seret.h"
 #include "mesin/test_driver.h"
+#include "support/klien_rakit.h"
 #include "server/lib/server.h"
 #include "sesi/adegan.h"
 #include "support/folder_pengguna.h"
@@ -63,16 +64,7 @@ protected:
         srv = std::make_unique<server::Server>();
         ASSERT_TRUE(srv->mulai(p));
 
-        d = std::make_unique<mesin::TestDriver>();
-        ASSERT_TRUE(d->ok());
-        u = std::make_unique<ui::AntarmukaUi>();
-        a = std::make_unique<sesi::Adegan>(*u, *u);
-        d->app().frame.connect([this](double dt) {
-            a->world().ukuran_layar = d->app().logical_size();
-            a->frame(dt);
-        });
-        u->pasang(d->app());
-        u->masukan_dunia.connect([this](const mesin::InputEvent& e) { a->masukan(e); });
+        ASSERT_TRUE(uji::rakit_klien(d, u, a, mesin::TestDriver::default_config(), false));
         a->mulai({"--login", "demo", "demo", data_contoh().string(), "127.0.0.1:" + std::to_string(srv->port_login())},
                  &d->app());
         ASSERT_TRUE(tunggu([&] { return a->di_dunia() && u->stats().gold && tas(RED_POTION) > 0; }));

@@ -28,6 +28,7 @@
 #include "mesin/files.h"
 #include "mesin/settings.h"
 #include "mesin/test_driver.h"
+#include "support/klien_rakit.h"
 #include "server/lib/server.h"
 #include "sesi/adegan.h"
 #include "support/proksi_lambat.h"
@@ -155,25 +156,7 @@ protected:
     }
     // The client: the interface, the scene, the world drawn under it.
     void mulai_klien() {
-        mesin::AppConfig c = mesin::TestDriver::default_config();
-        if (const char* uk = std::getenv("PELWYN_GAMBAR_UKURAN")) {
-            int w = 0, h = 0;
-            if (std::sscanf(uk, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
-                c.width = w;
-                c.height = h;
-            }
-        }
-        d = std::make_unique<mesin::TestDriver>(c);
-        ASSERT_TRUE(d->ok());
-        u = std::make_unique<ui::AntarmukaUi>();
-        a = std::make_unique<sesi::Adegan>(*u, *u);
-        d->app().frame.connect([this](double dt) {
-            a->world().ukuran_layar = d->app().logical_size();
-            a->frame(dt);
-        });
-        d->app().draw.connect([this](mesin::Canvas& cv) { a->gambar(cv); });
-        u->pasang(d->app());
-        u->masukan_dunia.connect([this](const mesin::InputEvent& e) { a->masukan(e); });
+        ASSERT_TRUE(uji::rakit_klien(d, u, a, uji::ukuran_gambar()));
         a->mulai({}, &d->app());
     }
     void langkah() {

@@ -17,6 +17,7 @@
 #include "mesin/canvas.h"
 #include "mesin/input.h"
 #include "mesin/test_driver.h"
+#include "support/klien_rakit.h"
 #include "server/lib/server.h"
 #include "sesi/adegan.h"
 #include "ui/antarmuka_ui.h"
@@ -48,17 +49,7 @@ protected:
         srv = std::make_unique<server::Server>();
         ASSERT_TRUE(srv->mulai(p));
 
-        d = std::make_unique<mesin::TestDriver>();
-        ASSERT_TRUE(d->ok());
-        u = std::make_unique<ui::AntarmukaUi>();
-        a = std::make_unique<sesi::Adegan>(*u, *u);
-        d->app().frame.connect([this](double dt) {
-            a->world().ukuran_layar = d->app().logical_size();
-            a->frame(dt);
-        });
-        d->app().draw.connect([this](mesin::Canvas& cv) { a->gambar(cv); });
-        u->pasang(d->app());
-        u->masukan_dunia.connect([this](const mesin::InputEvent& e) { a->masukan(e); });
+        ASSERT_TRUE(uji::rakit_klien(d, u, a, mesin::TestDriver::default_config()));
         a->mulai({"--login", "demo", "demo", (kerja / "data").string(), "127.0.0.1:" + std::to_string(srv->port_login())},
                  &d->app());
         ASSERT_TRUE(tunggu([&] { return a->di_dunia() && u->isi_sihir().size() >= 4; }));
