@@ -146,6 +146,25 @@ BingkaiPanel UiGaya::bingkai_panel(Control* induk, float lebar, float tinggi) {
     return b;
 }
 
+Pemberitahuan UiGaya::pemberitahuan(Control* induk, float lebar, float tinggi, const std::string& teks_tombol) {
+    Pemberitahuan p;
+    p.b = bingkai_panel(induk, lebar, tinggi);
+    p.b.kolom->set_separation(18);
+    p.b.kolom->set_alignment(BoxAlign::Center);
+    p.pesan = p.b.kolom->add<Label>();
+    p.pesan->set_font_size(20);
+    p.pesan->set_color(KRIM);
+    p.pesan->set_autowrap(true);
+    p.pesan->set_align(HAlign::Center);
+    p.pesan->size_flags_v = size_flags::EXPAND_FILL;
+    p.tombol = p.b.kolom->add<Button>(teks_tombol);
+    gaya_tombol_emas(p.tombol);
+    p.tombol->set_font_size(20);
+    p.tombol->set_custom_minimum_size({190, 52});
+    p.tombol->size_flags_h = size_flags::SHRINK_CENTER;
+    return p;
+}
+
 void UiGaya::pasang_muat_hp(Control* induk, Control* layer, Control* frame, Vec2 ukuran_awal) {
     auto* p = static_cast<PemuatHp*>(layer->add_internal(std::make_unique<PemuatHp>(induk, layer, frame, ukuran_awal)));
     layer->add_to_group(GRUP_MUAT_HP);

@@ -46,6 +46,13 @@ struct BingkaiPanel {
     gui::VBox* kolom = nullptr;
 };
 
+// A framed notice: a centred cream message over one gold button.
+struct Pemberitahuan {
+    BingkaiPanel b;
+    gui::Label* pesan = nullptr;
+    gui::Button* tombol = nullptr;
+};
+
 struct PanelLebar {
     gui::Control* layer = nullptr;
     gui::HBox* baris = nullptr;       // the content row
@@ -65,6 +72,8 @@ public:
     static constexpr const char* GRUP_MUAT_HP = "muat_hp";
 
     static BingkaiPanel bingkai_panel(gui::Control* induk, float lebar, float tinggi);
+    // A framed panel holding a notice (the disconnect and reconnect notices).
+    static Pemberitahuan pemberitahuan(gui::Control* induk, float lebar, float tinggi, const std::string& teks_tombol);
     // The look of a panel frame (fill, radius 10, border, margin 16).
     static gui::StyleRef gaya_bingkai();
     static void pasang_muat_hp(gui::Control* induk, gui::Control* layer, gui::Control* frame,
